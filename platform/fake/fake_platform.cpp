@@ -1,0 +1,99 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+
+#include "platform/runtime_error.h"
+
+namespace qm::fake {
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// DOS wildcard match of one name ("*" any run, "?" one character).
+bool matches(const char* pattern, const char* name) {
+  if (*pattern == 0) return *name == 0;
+  if (*pattern == '*') return matches(pattern + 1, name) || (*name && matches(pattern, name + 1));
+  if (*name && (*pattern == '?' || *pattern == *name)) return matches(pattern + 1, name + 1);
+  return false;
+}
+
+}  // namespace
+
+void FakeKeyboard::type(const std::string& keys) {
+  for (char c : keys) key(std::string(1, c));
+}
+
+void FakeKeyboard::keyAfter(milliseconds after, const std::string& key) {
+  milliseconds base = keys_.empty() ? clock_.now : std::max(clock_.now, keys_.back().at);
+  keys_.push_back({base + after, key});
+}
+
+std::optional<std::string> FakeKeyboard::pollKey(milliseconds timeout) {
+  if (!keys_.empty() && keys_.front().at <= clock_.now) {
+    std::string k = keys_.front().key;
+    keys_.pop_front();
+    return k;
+  }
+  if (timeout.count() < 0) {
+    if (keys_.empty()) throw ScriptExhausted();
+    clock_.now = keys_.front().at;
+    return pollKey(milliseconds{0});
+  }
+  if (!keys_.empty() && keys_.front().at <= clock_.now + timeout) {
+    clock_.now = keys_.front().at;
+    return pollKey(milliseconds{0});
+  }
+  clock_.now += timeout;
+  return std::nullopt;
+}
+
+std::string FakeFiles::readFile(const std::string& dosName) {
+  std::string name = upper(dosName);
+  if (auto f = failRead.find(name); f != failRead.end()) throw RunTimeError(f->second);
+  auto it = files.find(name);
+  if (it == files.end()) throw RunTimeError(53);
+  return it->second;
+}
+
+void FakeFiles::writeFile(const std::string& dosName, std::string_view content) {
+  std::string name = upper(dosName);
+  if (auto f = failWrite.find(name); f != failWrite.end()) throw RunTimeError(f->second);
+  files[name] = std::string(content);
+  writes.push_back(name);
+}
+
+bool FakeFiles::exists(const std::string& dosName) { return files.count(upper(dosName)) != 0; }
+
+std::vector<std::string> FakeFiles::list(const std::string& dosPattern) {
+  std::string pattern = upper(dosPattern);
+  std::string dir, namePattern = pattern;
+  if (auto slash = pattern.find_last_of("\\:"); slash != std::string::npos) {
+    dir = pattern.substr(0, slash + 1);
+    namePattern = pattern.substr(slash + 1);
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, content] : files) {
+    if (name.compare(0, dir.size(), dir) != 0) continue;
+    std::string base = name.substr(dir.size());
+    if (base.find('\\') == std::string::npos && matches(namePattern.c_str(), base.c_str()))
+      names.push_back(base);
+  }
+  return names;
+}
+
+void FakePrinter::open(const std::string& portName) {
+  if (failOpen) throw RunTimeError(failOpen);
+  openedPort = portName;
+  open_ = true;
+}
+
+void FakePrinter::write(std::string_view b) {
+  if (failWrite) throw RunTimeError(failWrite);
+  bytes.append(b);
+}
+
+}  // namespace qm::fake

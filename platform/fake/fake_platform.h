@@ -1,0 +1,121 @@
+#pragma once
+// Test doubles of the platform: a virtual clock that never sleeps, scripted
+// keys on that clock, files in memory, and recorders for sound, shell,
+// display and printer. FakePlatform bundles them.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace qm::fake {
+
+using std::chrono::milliseconds;
+
+// Raised when the program waits for a key that the script does not hold.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class FakeClock : public Clock {
+ public:
+  std::int64_t localSeconds() override { return startSeconds + now.count() / 1000; }
+  milliseconds monotonic() override { return now; }
+  void sleepFor(milliseconds d) override {
+    if (d.count() > 0) now += d;
+    sleeps.push_back(d);
+  }
+  milliseconds now{0};
+  std::int64_t startSeconds = 1766200000;  // a December 2025 afternoon, local
+  std::vector<milliseconds> sleeps;
+};
+
+class FakeKeyboard : public Keyboard {
+ public:
+  explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {}
+  // Keys typed one after the other, available at once.
+  void type(const std::string& keys);
+  void key(const std::string& key) { keys_.push_back({clock_.now, key}); }
+  // A key that arrives `after` the last scheduled one (or from now).
+  void keyAfter(milliseconds after, const std::string& key);
+  std::optional<std::string> pollKey(milliseconds timeout) override;
+  size_t pending() const { return keys_.size(); }
+
+ private:
+  struct Timed { milliseconds at; std::string key; };
+  FakeClock& clock_;
+  std::deque<Timed> keys_;
+};
+
+class FakeDisplay : public Display {
+ public:
+  bool canShowColour() override { return colour; }
+  void present(const ScreenBuffer&) override { ++presents; }
+  void suspend() override { ++suspends; }
+  void resume() override { ++resumes; }
+  bool colour = true;
+  int presents = 0, suspends = 0, resumes = 0;
+};
+
+class FakeFiles : public FileSystem {
+ public:
+  std::string readFile(const std::string& dosName) override;
+  void writeFile(const std::string& dosName, std::string_view content) override;
+  bool exists(const std::string& dosName) override;
+  std::vector<std::string> list(const std::string& dosPattern) override;
+  std::int64_t bytesFree(const std::string&) override { return freeBytes; }
+
+  std::map<std::string, std::string> files;  // by upper-case DOS name
+  std::map<std::string, int> failRead;       // name -> error number raised on read
+  std::map<std::string, int> failWrite;      // name -> error number raised on write
+  std::vector<std::string> writes;           // names written, in order
+  std::int64_t freeBytes = 1000000;
+};
+
+class FakeSpeaker : public Speaker {
+ public:
+  void tone(int frequencyHz, int durationMs) override { tones.push_back({frequencyHz, durationMs}); }
+  struct Tone { int frequency, duration; };
+  std::vector<Tone> tones;
+};
+
+class FakeShell : public CommandInterpreter {
+ public:
+  void run() override {
+    ++runs;
+    if (onRun) onRun();
+  }
+  int runs = 0;
+  std::function<void()> onRun;
+};
+
+class FakePrinter : public PrinterPort {
+ public:
+  void open(const std::string& portName) override;
+  void write(std::string_view bytes) override;
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  std::string bytes;
+  std::string openedPort;
+  int failOpen = 0, failWrite = 0;  // error numbers to raise, 0 for none
+
+ private:
+  bool open_ = false;
+};
+
+struct FakePlatform {
+  FakeClock clock;
+  FakeKeyboard keys{clock};
+  FakeDisplay display;
+  FakeFiles files;
+  FakeSpeaker speaker;
+  FakeShell shell;
+  FakePrinter printer;
+  Platform platform{display, keys, clock, files, speaker, shell, printer};
+};
+
+}  // namespace qm::fake

@@ -1,0 +1,30 @@
+#pragma once
+// Files by the DOS-style names the program builds (upper case, "\" between
+// directories, an optional drive letter). The host implementation maps them
+// onto paths; every failure is a RunTimeError with the classic number
+// (53 no such file, 76 path not found, 70 permission, 61 disk full, 64 bad
+// name, 67 too many files, 71 drive not ready, 72 disk I/O error).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // The whole content of an existing file (name looked up without regard to case).
+  virtual std::string readFile(const std::string& dosName) = 0;
+  // Replaces (or creates) the file with `content`: written to a temporary file
+  // and renamed over the old one, so a failed write never damages it.
+  virtual void writeFile(const std::string& dosName, std::string_view content) = 0;
+  virtual bool exists(const std::string& dosName) = 0;
+  // Names (upper case, without directory) of the files matching a DOS pattern
+  // such as "DATA\*.DAT" or "*.PRN", sorted.
+  virtual std::vector<std::string> list(const std::string& dosPattern) = 0;
+  // Free bytes on the file system holding the directory of `dosPattern`.
+  virtual std::int64_t bytesFree(const std::string& dosPattern) = 0;
+};
+
+}  // namespace qm

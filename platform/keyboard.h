@@ -1,0 +1,23 @@
+#pragma once
+// Keys as the program sees them: one code page 437 character, or two bytes for
+// a key without a character: code 0 followed by the PC scan code ("\0H" up,
+// "\0P" down, "\0K" left, "\0M" right, "\0G" Home, "\0O" End, "\0I" PgUp,
+// "\0Q" PgDn, "\0R" Ins, "\0S" Del, "\0;" to "\0D" F1 to F10).
+// Enter is 13, Backspace 8, Tab 9, Esc 27.
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace qm {
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // The next key, taken out of the type-ahead. Waits up to `timeout` for one
+  // (zero: only look; negative: wait as long as it takes). nullopt when none came.
+  virtual std::optional<std::string> pollKey(std::chrono::milliseconds timeout) = 0;
+};
+
+constexpr std::chrono::milliseconds kWaitForever{-1};
+
+}  // namespace qm

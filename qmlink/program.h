@@ -1,0 +1,80 @@
+#pragma once
+// The one program context: every record and working value of a qmlink run,
+// passed explicitly to the routines so a test can build a fresh program.
+#include <string>
+
+#include "messages/message_table.h"
+#include "platform/platform.h"
+#include "platform/program_clock.h"
+#include "platform/screen_buffer.h"
+#include "config/setup_records.h"
+
+namespace qm {
+
+// Console routines' own state.
+struct ConsoleState {
+  int promptExtraLines = 0;  // rows above the given one that ClearPromptLines blanks too
+  std::string lastKey;       // the last key read
+  int cursorScanLine = 6;
+};
+
+// Settings and results of typed field entry.
+struct FieldState {
+  int fieldMaxLength = 0;
+  std::string fieldDefault;
+  std::string fieldType = "Str";  // "Str", "Num" or "Int"
+  bool keepDefault = false;
+  bool zeroAllowed = false;
+  std::string fieldValue;
+  int fieldRow = 0, fieldColumn = 0, fieldLength = 0;
+  double fieldNumber = 0;
+};
+
+// Texts shared by the date, time and baud-rate entry lines.
+struct EntryState {
+  std::string dateEntry, timeEntry, baudEntry, entryLabel;
+};
+
+struct Program {
+  explicit Program(Platform& platform) : os(platform), clock(platform.clock) {}
+
+  Platform& os;
+  ScreenBuffer screen;
+  ProgramClock clock;
+
+  ProgramSetup setup;
+  PrinterSetup printerSetup;
+  Layout layout;
+  MessageTable messages;
+  const std::string& message(int n) const { return messages(n); }
+
+  ConsoleState console;
+  FieldState field;
+  EntryState entry;
+
+  std::string programVersion = "3.62";
+  int currentMenu = 0;
+  bool keepScreen = false;
+  bool setupChanged = false;
+  int menuChoice = 0;
+  std::string menuKey;
+
+  std::string currentFileName;
+  std::string requestedLanguageFile;
+  std::string comOpenString;
+  std::string dataPath;
+  std::string dataDriveLetter;
+  std::string dataSetName = "None";
+  std::string idText2, idText3;
+
+  bool liveMode = false;
+  bool rawDumpMode = false;
+  int fullScaleCounts = 200;
+  int programSetupCheck = kProgramSetupItems;
+  int setupCheckRead = 0;
+
+  bool mainHandlerInstalled = false;  // false during start-up
+  bool handlingError = false;         // a rule of the error handler is running
+};
+
+}  // namespace qm
