@@ -67,6 +67,7 @@ struct Program {
   std::string dataSetName = "None";
   std::string idText2, idText3;
 
+  bool printerOutput = false;  // output goes to the printer channel
   bool liveMode = false;
   bool rawDumpMode = false;
   int fullScaleCounts = 200;

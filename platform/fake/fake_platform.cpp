@@ -27,12 +27,22 @@ void FakeKeyboard::type(const std::string& keys) {
   for (char c : keys) key(std::string(1, c));
 }
 
+void FakeKeyboard::press(const std::string& keys) {
+  for (char c : keys) pressKey(std::string(1, c));
+}
+
 void FakeKeyboard::keyAfter(milliseconds after, const std::string& key) {
   milliseconds base = keys_.empty() ? clock_.now : std::max(clock_.now, keys_.back().at);
-  keys_.push_back({base + after, key});
+  keys_.push_back({base + after, key, false});
 }
 
 std::optional<std::string> FakeKeyboard::pollKey(milliseconds timeout) {
+  if (!keys_.empty() && keys_.front().onWait) {
+    if (timeout.count() == 0) return std::nullopt;
+    std::string k = keys_.front().key;
+    keys_.pop_front();
+    return k;
+  }
   if (!keys_.empty() && keys_.front().at <= clock_.now) {
     std::string k = keys_.front().key;
     keys_.pop_front();

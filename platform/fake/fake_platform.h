@@ -37,16 +37,20 @@ class FakeClock : public Clock {
 class FakeKeyboard : public Keyboard {
  public:
   explicit FakeKeyboard(FakeClock& clock) : clock_(clock) {}
-  // Keys typed one after the other, available at once.
+  // Keys typed ahead, available at once (a flush of the type-ahead takes them).
   void type(const std::string& keys);
-  void key(const std::string& key) { keys_.push_back({clock_.now, key}); }
+  void key(const std::string& key) { keys_.push_back({clock_.now, key, false}); }
+  // Keys pressed one by one while the program waits for a key: a look at the
+  // type-ahead does not see them, a wait takes the next one.
+  void press(const std::string& keys);
+  void pressKey(const std::string& key) { keys_.push_back({clock_.now, key, true}); }
   // A key that arrives `after` the last scheduled one (or from now).
   void keyAfter(milliseconds after, const std::string& key);
   std::optional<std::string> pollKey(milliseconds timeout) override;
   size_t pending() const { return keys_.size(); }
 
  private:
-  struct Timed { milliseconds at; std::string key; };
+  struct Timed { milliseconds at; std::string key; bool onWait; };
   FakeClock& clock_;
   std::deque<Timed> keys_;
 };

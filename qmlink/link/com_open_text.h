@@ -1,0 +1,14 @@
+#pragma once
+// The serial open text without the handshake options, tried once when the
+// host refuses the full form.
+#include <string>
+
+#include "program.h"
+
+namespace qm {
+
+inline std::string FallbackComOpenString(const Program& p) {
+  return p.setup.comPort + p.setup.baudRate + ",N,8,1";
+}
+
+}  // namespace qm

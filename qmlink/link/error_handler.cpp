@@ -1,0 +1,177 @@
+#include "link/error_handler.h"
+
+#include "link/com_open_text.h"
+#include "messages/language_loader.h"
+#include "shell/channels.h"
+#include "shell/control.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+// Clears `handlingError` however the rule ends.
+struct RuleInProgress {
+  explicit RuleInProgress(Program& p) : p(p) { p.handlingError = true; }
+  ~RuleInProgress() { p.handlingError = false; }
+  Program& p;
+};
+
+void clearedWith(Program& p, int messageNumber) {
+  ClearScreen(p);
+  Print(p, p.message(messageNumber));
+}
+
+void withLocation(Program& p, int messageNumber, int location) {
+  clearedWith(p, messageNumber);
+  PrintNumber(p, location);
+  p.screen.newLine();
+}
+
+void withAdvice(Program& p, int messageNumber) {
+  clearedWith(p, messageNumber);
+  p.screen.newLine();
+  p.screen.newLine();
+  PrintLine(p, p.message(60));
+}
+
+void generalReport(Program& p, const RunTimeError& e) {
+  CloseAllChannels(p);
+  ClearScreen(p);
+  Print(p, p.message(58));
+  PrintNumber(p, e.number);
+  Print(p, p.message(59));
+  PrintNumber(p, e.location);
+  p.screen.newLine();
+  PrintLine(p, p.message(63));
+}
+
+// The common end: keep the message on screen and enter the current menu afresh.
+[[noreturn]] void Exit(Program& p) {
+  CloseAllChannels(p);
+  p.keepScreen = true;
+  // The signal must not stop the way back to the menu (a tone the speaker
+  // refuses is itself reported as an error).
+  try {
+    Beep(p);
+  } catch (const RunTimeError&) {
+  }
+  const int menu = p.currentMenu >= kMainMenu && p.currentMenu <= kSetupMenu ? p.currentMenu
+                                                                                : kMainMenu;
+  p.handlingError = false;
+  throw MenuTransfer{menu, menu == kDataOutputMenu};
+}
+
+}  // namespace
+
+void ErrorHandler(Program& p, const RunTimeError& e) {
+  RuleInProgress rule(p);
+  const int n = e.number;
+  switch (n) {
+    case 5:
+      if (e.step == Step::SettingDate || e.step == Step::SettingTime) {
+        Beep(p);
+        return;  // the question is asked again
+      }
+      clearedWith(p, 43);
+      p.screen.newLine();
+      break;
+    case 11:
+      clearedWith(p, 44);
+      p.screen.newLine();
+      break;
+    case 24:
+      withLocation(p, 45, e.location);
+      if (e.step == Step::WakeUp) {
+        CloseAllChannels(p);
+        for (int m : {66, 67, 68}) PrintLine(p, p.message(m));
+      }
+      break;
+    case 25:
+      withLocation(p, 46, e.location);
+      break;
+    case 27:
+      clearedWith(p, 47);
+      p.screen.newLine();
+      break;
+    case 53:
+      if (e.step == Step::SaveCheck) {
+        CloseAllChannels(p);
+        return;  // the save goes on by creating the file
+      }
+      if (e.step == Step::DataFileChoice) {
+        clearedWith(p, 48);
+        p.screen.newLine();
+        break;
+      }
+      if (e.step == Step::OpeningLanguageFile) {
+        CloseAllChannels(p);
+        ClearPromptLines(p, p.layout.bottomRow);
+        Print(p, p.message(57));
+        Beep(p);
+        Pause(p, 1000);
+        p.currentFileName = p.setup.languageFile;
+        return;  // the opening is tried again
+      }
+      clearedWith(p, 49);
+      PrintLine(p, " " + p.currentFileName);
+      p.dataSetName = "None";
+      break;
+    case 57:
+      withLocation(p, 50, e.location);
+      break;
+    case 61:
+    case 67:
+      withAdvice(p, 51);
+      break;
+    case 64:
+      if (e.step == Step::WakeUp && p.comOpenString != FallbackComOpenString(p)) {
+        p.comOpenString = FallbackComOpenString(p);
+        return;  // the opening is tried again, once, with the fallback form
+      }
+      withAdvice(p, 52);
+      break;
+    case 68:
+      clearedWith(p, 187);
+      Print(p, " ");
+      PrintNumber(p, e.location);
+      p.screen.newLine();
+      break;
+    case 70:
+      clearedWith(p, 53);
+      PrintLine(p, " " + p.dataDriveLetter + p.message(54));
+      break;
+    case 71:
+      clearedWith(p, 53);
+      PrintLine(p, p.dataDriveLetter + p.message(55));
+      break;
+    case 72:
+      clearedWith(p, 56);
+      p.screen.newLine();
+      break;
+    case 76:
+      clearedWith(p, 233);
+      PrintLine(p, " " + p.dataPath);
+      break;
+    case 80: {
+      const std::string badFile = p.currentFileName;
+      p.requestedLanguageFile = p.setup.languageFile;
+      LoadLanguageFile(p);
+      clearedWith(p, 108);
+      PrintLine(p, ": " + badFile);
+      break;
+    }
+    default:
+      generalReport(p, e);
+      break;
+  }
+  Exit(p);
+}
+
+void NestedErrorHandler(Program& p, const RunTimeError& e) {
+  p.handlingError = true;
+  generalReport(p, e);
+  p.currentMenu = kMainMenu;
+  Exit(p);
+}
+
+}  // namespace qm

@@ -1,0 +1,9 @@
+#include "shell/channels.h"
+
+namespace qm {
+
+void CloseAllChannels(Program& p) {
+  if (p.os.printer.isOpen()) p.os.printer.close();
+}
+
+}  // namespace qm

@@ -1,0 +1,31 @@
+#include "shell/channels.h"
+#include "shell/control.h"
+#include "shell/menus.h"
+#include "ui/console.h"
+#include "ui/menu_drawing.h"
+
+namespace qm {
+
+void DataOutputMenu(Program& p, bool afterDataCheck) {
+  if (!afterDataCheck && p.dataSetName == "None") {
+    Print(p, p.message(43) + "   " + p.message(96));
+    p.screen.newLine();
+    Beep(p);
+    throw MenuTransfer{kMainMenu};
+  }
+  MenuEntry(p, kDataOutputMenu);
+  CloseAllChannels(p);
+  DrawMenu(p, 73, 77, 0);
+  for (;;) {
+    WaitKey(p);
+    p.menuKey = p.console.lastKey;
+    p.menuChoice = KeyValue(p.menuKey);
+    if (p.menuKey == "4") {
+      ClearScreen(p);
+      throw MenuTransfer{kMainMenu};
+    }
+    Beep(p);
+  }
+}
+
+}  // namespace qm

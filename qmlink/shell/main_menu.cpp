@@ -1,0 +1,88 @@
+#include "config/setup_files.h"
+#include "shell/channels.h"
+#include "shell/control.h"
+#include "shell/menus.h"
+#include "shell/startup.h"
+#include "ui/console.h"
+#include "ui/menu_drawing.h"
+
+namespace qm {
+namespace {
+
+// The hidden service keys: 0 then 5 or 6 shows the instrument's raw
+// configuration block at the next read, with received bytes inverted (5) or
+// as they come (6).
+void ServiceSequence(Program& p) {
+  WaitKey(p);
+  p.menuKey = p.console.lastKey;
+  p.menuChoice = KeyValue(p.menuKey);
+  if (p.menuKey == "5" || p.menuKey == "6") {
+    ClearScreen(p);
+    p.rawDumpMode = true;
+    p.setup.invertReceivedBytes = p.menuKey == "5" ? -1 : 0;
+  }
+  Beep(p);
+}
+
+}  // namespace
+
+void MenuEntry(Program& p, int menu) {
+  if (p.keepScreen && p.currentMenu == menu) {
+    p.keepScreen = false;
+  } else {
+    ClearScreen(p);
+  }
+  p.currentMenu = menu;
+}
+
+void MainMenu(Program& p) {
+  p.liveMode = false;
+  MenuEntry(p, kMainMenu);
+  CloseAllChannels(p);
+  p.fullScaleCounts = 200;
+  DrawMenu(p, 23, 30, 150);
+  for (;;) {
+    WaitKey(p);
+    p.menuKey = p.console.lastKey;
+    p.menuChoice = KeyValue(p.menuKey);
+    if (p.menuKey == "6") throw MenuTransfer{kDataOutputMenu};
+    if (p.menuKey == "7") {
+      ClearScreen(p);
+      RunShell(p);
+      throw MenuTransfer{kMainMenu};
+    }
+    if (p.menuKey == "8") {
+      ExitProgram(p);
+      throw MenuTransfer{kMainMenu};
+    }
+    if (p.menuKey == "0") {
+      ServiceSequence(p);
+      continue;
+    }
+    Beep(p);
+  }
+}
+
+void RunShell(Program& p) {
+  SetCursor(p, p.layout.promptRow, 1, 0);
+  PrintLine(p, p.message(226));
+  Beep(p);
+  Pause(p, 3000);
+  ClearScreen(p);
+  p.os.display.present(p.screen);
+  p.os.shell.run();
+  ClearScreen(p);
+}
+
+void ExitProgram(Program& p) {
+  ClearPromptLines(p, p.layout.bottomRow);
+  Print(p, p.message(179) + "   " + p.message(180) + "   " + p.message(182));
+  Beep(p);
+  const int answer = PollAnswer(p, {p.message(182), p.message(180)});
+  ClearPromptLines(p, p.layout.bottomRow);
+  if (answer == 0) return;
+  WriteProgramSetup(p);
+  EndProgram(p);
+}
+
+}  // namespace qm

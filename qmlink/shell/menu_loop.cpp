@@ -1,0 +1,41 @@
+#include "link/error_handler.h"
+#include "shell/control.h"
+#include "shell/menus.h"
+
+namespace qm {
+namespace {
+
+[[noreturn]] void Enter(Program& p, const MenuTransfer& to) {
+  switch (to.menu) {
+    case kDataOutputMenu: DataOutputMenu(p, to.afterDataCheck);
+    default: MainMenu(p);
+  }
+}
+
+}  // namespace
+
+void RunMenus(Program& p, int menu) {
+  MenuTransfer next{menu};
+  for (;;) {
+    try {
+      try {
+        Enter(p, next);
+      } catch (const RunTimeError& e) {
+        ErrorHandler(p, e);
+        // A rule that asks for another try has nothing to try again here.
+        next = MenuTransfer{p.currentMenu};
+      }
+    } catch (const MenuTransfer& to) {
+      next = to;
+    } catch (const RunTimeError& e) {
+      // An error inside one of the handler's own recovery steps.
+      try {
+        NestedErrorHandler(p, e);
+      } catch (const MenuTransfer& to) {
+        next = to;
+      }
+    }
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,19 @@
+#pragma once
+// The menus of the program. Each is entered afresh by a transfer and never
+// returns: an action ends by transferring to a menu (MenuTransfer).
+#include "program.h"
+
+namespace qm {
+
+// The first step of every menu: keep a notice on screen when asked, else clear.
+void MenuEntry(Program& p, int menu);
+[[noreturn]] void MainMenu(Program& p);
+[[noreturn]] void DataOutputMenu(Program& p, bool afterDataCheck);
+void RunShell(Program& p);
+// Asks whether to end; returns only when the operator declines.
+void ExitProgram(Program& p);
+
+// Enters the menu `menu` and runs menus until the program ends (ProgramEnd).
+void RunMenus(Program& p, int menu);
+
+}  // namespace qm

@@ -1,0 +1,17 @@
+#include "shell/program_run.h"
+
+#include "shell/control.h"
+#include "shell/menus.h"
+#include "shell/startup.h"
+
+namespace qm {
+
+void RunProgram(Program& p) {
+  try {
+    StartUp(p);
+    RunMenus(p, kMainMenu);
+  } catch (const ProgramEnd&) {
+  }
+}
+
+}  // namespace qm

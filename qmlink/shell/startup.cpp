@@ -1,0 +1,117 @@
+#include "shell/startup.h"
+
+#include <algorithm>
+
+#include "config/clock_questions.h"
+#include "config/setup_files.h"
+#include "config/textforms.h"
+#include "messages/language_loader.h"
+#include "shell/channels.h"
+#include "shell/control.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+// Screen sizes the program can keep a copy of; anything else in a damaged
+// setup file is held to this range rather than trusted.
+int screenDimension(int value, int largest) { return std::clamp(value, 1, largest); }
+
+// Asks the display whether it can show colour; a display that cannot refuses
+// the colour graphics modes with error 5.
+void ProbeDisplay(Program& p) {
+  if (!p.os.display.canShowColour()) throw RunTimeError(5);
+}
+
+}  // namespace
+
+void InitDefaults(Program& p) {
+  p.field.fieldType = "Str";
+  p.layout = ComputeLayout(p.setup);
+  p.dataSetName = "None";
+  p.field.keepDefault = p.field.zeroAllowed = false;
+  p.setupChanged = false;
+  p.console.promptExtraLines = 0;
+  p.idText2 = p.setup.defaultIdText2;
+  p.idText3 = p.setup.defaultIdText3;
+  p.dataPath = p.setup.savedDataPath;
+}
+
+void ShowTitle(Program& p) {
+  const int width = p.setup.screenWidth;
+  const int centre = p.layout.centreColumn;
+  SetCursor(p, 1, 1, 0);
+  Pause(p, 500);
+  SetColour(p, -1);
+  for (int row = 1; row <= 5; ++row) {
+    SetCursor(p, row, 2, 1);
+    PrintLine(p, std::string(static_cast<size_t>(std::max(0, width - 2)), ' '));
+  }
+  SetCursor(p, 2, centre - 15, 1);
+  Print(p, "QM-7 Computer Interface System");
+  const std::string version = "Version  " + p.programVersion;
+  SetCursor(p, 3, static_cast<int>(NearestWhole(centre - version.size() / 2.0)), 1);
+  Print(p, version);
+  SetCursor(p, 4, centre - 10, 0);
+  Print(p, "Veltronic corporation");
+  SetColour(p, 1);
+}
+
+void StartUp(Program& p) {
+  p.programVersion = "3.62";
+  try {
+    ReadProgramSetup(p);
+    if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(80);
+    InitDefaults(p);
+    BuildComOpenString(p);
+    try {
+      ProbeDisplay(p);
+    } catch (const RunTimeError& e) {
+      if (e.number != 5) throw;
+      p.setup.colourDisplay = 0;
+      p.setup.normalColour = 7;
+    }
+    p.screen.resize(screenDimension(p.setup.screenRows, 100), screenDimension(p.setup.screenWidth, 255));
+    ClearScreen(p);
+    ShowTitle(p);
+    p.requestedLanguageFile = p.setup.languageFile;
+    LoadLanguageFile(p);
+  } catch (const RunTimeError& e) {
+    StartUpFailure(p, e);
+  }
+  p.mainHandlerInstalled = true;
+  AskDate(p);
+  AskTime(p);
+  AskIdText1(p);
+  ClearScreen(p);
+}
+
+void StartUpFailure(Program& p, const RunTimeError& e) {
+  if (e.number == 80)
+    StartUpFailureLines(p, {"Error in diskfile: " + p.currentFileName, "",
+                            "Refer to the QM-7 manual for instructions."});
+  StartUpFailureLines(p, {"Error encountered during program setup.", "",
+                          "Copy the the files from the origional QM-7 Program Diskette."});
+}
+
+void StartUpFailureLines(Program& p, const std::vector<std::string>& lines) {
+  ClearScreen(p);
+  SetCursor(p, 5, 1, 0);
+  for (const std::string& line : lines) PrintLine(p, line);
+  PrintLine(p);
+  Print(p, "Press any key to continue.");
+  WaitKey(p);
+  EndProgram(p);
+}
+
+void EndProgram(Program& p) {
+  CloseAllChannels(p);
+  ClearScreen(p);
+  p.screen.moveCursor(1, 1);
+  p.screen.setCursorVisible(true);
+  p.screen.setCursorShape(0, 13);
+  p.os.display.present(p.screen);
+  throw ProgramEnd{};
+}
+
+}  // namespace qm

@@ -1,0 +1,22 @@
+#pragma once
+// From the moment qmlink starts until the operator is at the main menu.
+#include <string>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "program.h"
+
+namespace qm {
+
+// The whole start-up sequence; throws ProgramEnd after a start-up failure.
+void StartUp(Program& p);
+void InitDefaults(Program& p);
+void ShowTitle(Program& p);
+// The fixed English lines of a failed start-up (the message table may not be
+// loaded yet), a key, and the program end.
+[[noreturn]] void StartUpFailure(Program& p, const RunTimeError& e);
+[[noreturn]] void StartUpFailureLines(Program& p, const std::vector<std::string>& lines);
+// Closes everything, clears the screen, puts the cursor home and ends the run.
+[[noreturn]] void EndProgram(Program& p);
+
+}  // namespace qm

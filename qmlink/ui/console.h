@@ -1,0 +1,40 @@
+#pragma once
+// The routines through which every screen writes to the text screen and reads
+// the keyboard: cursor, colour modes, the two-tone signal, prompt-row blanking
+// and the ways of waiting for keys.
+#include <string>
+#include <string_view>
+
+#include "program.h"
+
+namespace qm {
+
+// Colour modes of SetColour.
+enum ColourMode { kInverse = -1, kInvisible = 0, kNormal = 1, kHighlight = 2, kAccent = 3,
+                  kBlinkHighlight = -2, kBlinkAccent = -3 };
+
+void SetCursor(Program& p, int row, int column, int visible);
+void SetColour(Program& p, int mode);
+void Beep(Program& p);
+void ClearPromptLines(Program& p, int row);
+void ClearScreen(Program& p);
+void FlushKeys(Program& p);
+void WaitKey(Program& p);
+// Waits for the next key without discarding type-ahead (the line editor's read).
+void ReadKey(Program& p);
+void WaitEnter(Program& p);
+// Answer polling: reads keys (typed-ahead ones included, none discarded) until
+// one's upper-case form equals one of the answers; returns its index.
+int PollAnswer(Program& p, std::initializer_list<std::string_view> answers);
+// The numeric value of a menu key: a digit gives 0 to 9, every other key 0.
+int KeyValue(const std::string& key);
+
+// Writing at the cursor in the current colours.
+void Print(Program& p, std::string_view text);
+void PrintLine(Program& p, std::string_view text = {});
+// A number in its print form; starts a new line first when it does not fit.
+void PrintNumber(Program& p, double x);
+// Brings the terminal up to date and pauses.
+void Pause(Program& p, int milliseconds);
+
+}  // namespace qm

@@ -1,0 +1,107 @@
+#include "ui/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime_error.h"
+#include "support/program_fixture.h"
+
+namespace qm {
+namespace {
+
+using test::ProgramFixture;
+
+TEST(ClearPromptLines, BlanksExtraRowsOnceThenOnlyTheGivenRow) {
+  ProgramFixture f;
+  for (int r = 22; r <= 25; ++r) {
+    f.p.screen.moveCursor(r, 1);
+    f.p.screen.write(std::string(80, 'x'));
+  }
+  f.p.console.promptExtraLines = 2;
+  ClearPromptLines(f.p, 25);
+  EXPECT_EQ(f.row(22), std::string(80, 'x'));
+  for (int r = 23; r <= 25; ++r) EXPECT_EQ(f.p.screen.rowText(r), std::string(79, ' ') + "x") << r;
+  EXPECT_EQ(f.p.console.promptExtraLines, 0);
+  EXPECT_EQ(f.p.screen.cursorRow(), 25);
+  EXPECT_EQ(f.p.screen.cursorCol(), 1);
+  EXPECT_FALSE(f.p.screen.cursorVisible());
+}
+
+TEST(SetCursor, ShapeFollowsTheDisplayKind) {
+  ProgramFixture f;
+  f.p.setup.colourDisplay = -1;
+  SetCursor(f.p, 3, 4, 1);
+  EXPECT_EQ(f.p.screen.cursorShapeFirst(), 6);
+  EXPECT_TRUE(f.p.screen.cursorVisible());
+  f.p.setup.colourDisplay = 0;
+  SetCursor(f.p, 0, 9, 0);  // row 0 keeps the row
+  EXPECT_EQ(f.p.screen.cursorRow(), 3);
+  EXPECT_EQ(f.p.screen.cursorCol(), 9);
+  EXPECT_EQ(f.p.screen.cursorShapeLast(), 12);
+  EXPECT_FALSE(f.p.screen.cursorVisible());
+}
+
+TEST(SetColour, ModesTakeTheirColoursFromTheSetup) {
+  ProgramFixture f;
+  ProgramSetup& s = f.p.setup;
+  s.normalColour = 15, s.highlightColour = 14, s.accentColour = 11, s.reverseColour = 7;
+  s.backgroundColour = 1, s.blinkAttribute = 16;
+  struct Case { int mode, fg, bg; } cases[] = {
+      {-1, 1, 7}, {0, 1, 1}, {1, 15, 1}, {2, 14, 1}, {-2, 30, 1}, {3, 11, 1}, {-3, 27, 1}};
+  for (const Case& c : cases) {
+    SetColour(f.p, c.mode);
+    EXPECT_EQ(f.p.screen.foreground(), c.fg) << c.mode;
+    EXPECT_EQ(f.p.screen.background(), c.bg) << c.mode;
+  }
+  SetColour(f.p, 7);  // not a mode: nothing changes
+  EXPECT_EQ(f.p.screen.foreground(), 27);
+}
+
+TEST(Beep, TwoTonesAPauseApartAndLowTonesRefused) {
+  ProgramFixture f;
+  f.p.setup.beepTone = {1000, 80, 1500, 0};
+  Beep(f.p);
+  ASSERT_EQ(f.os.speaker.tones.size(), 1u);  // a tone of no length is silence
+  EXPECT_EQ(f.os.speaker.tones[0].frequency, 1000);
+  EXPECT_EQ(f.os.clock.now.count(), 100);
+  f.p.setup.beepTone = {36, 80, 1500, 80};
+  try {
+    Beep(f.p);
+    FAIL() << "a 36 Hz tone was played";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number, 5);
+  }
+}
+
+TEST(WaitKey, DiscardsKeysTypedBeforeIt) {
+  ProgramFixture f;
+  f.os.keys.type("ab");
+  f.os.keys.keyAfter(std::chrono::milliseconds{50}, "c");
+  WaitKey(f.p);
+  EXPECT_EQ(f.p.console.lastKey, "c");
+}
+
+TEST(WaitEnter, ShowsThePromptAndIgnoresOtherKeys) {
+  ProgramFixture f;
+  f.os.keys.keyAfter(std::chrono::milliseconds{1}, "x");
+  f.os.keys.keyAfter(std::chrono::milliseconds{1}, "\r");
+  WaitEnter(f.p);
+  EXPECT_EQ(f.row(25), "M5");
+  EXPECT_EQ(f.os.keys.pending(), 0u);
+  EXPECT_EQ(f.beeps(), 0);
+}
+
+TEST(PollAnswer, TakesTypeAheadAndComparesInUpperCase) {
+  ProgramFixture f;
+  f.os.keys.type("q\x82");  // \x82 is e-acute, its capital \x90
+  EXPECT_EQ(PollAnswer(f.p, {"Y", "\x90"}), 1);
+}
+
+TEST(PrintNumber, StartsANewLineWhenTheNumberDoesNotFit) {
+  ProgramFixture f;
+  f.p.screen.moveCursor(1, 78);
+  PrintNumber(f.p, 123);  // " 123 " needs five columns
+  EXPECT_EQ(f.row(2), " 123");
+}
+
+}  // namespace
+}  // namespace qm

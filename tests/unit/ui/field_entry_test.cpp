@@ -1,0 +1,106 @@
+#include "ui/field_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "support/program_fixture.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+using test::ProgramFixture;
+
+struct EntryCase {
+  const char* type;
+  int maxLength;
+  bool keepDefault, zeroAllowed;
+  const char* fieldDefault;
+  const char* typed;     // keys, Enter included
+  const char* accepted;  // the value returned, or nullptr when refused
+  const char* notice;    // bottom row after a refusal ("" for a Beep alone)
+};
+
+const EntryCase kCases[] = {
+    {"Str", 9, false, false, "", "abcdefghij\r", nullptr, ""},  // ten characters for nine
+    {"Str", 9, false, false, "", "\r", nullptr, ""},
+    {"Num", 9, false, false, "", "0.0\r", "0.0", nullptr},
+    {"Num", 9, false, true, "", "00.00\r", "00.00", nullptr},
+    {"Num", 9, false, false, "", "0.000\r", nullptr, "M3"},
+    {"Num", 9, false, false, "", "00\r", nullptr, "M3"},
+    {"Num", 9, false, false, "", "abc\r", nullptr, "M3"},
+    {"Num", 9, false, false, "", "12abc\r", "12abc", nullptr},
+    {"Int", 9, false, false, "", "7\r", "7", nullptr},
+    {"Int", 9, false, false, "", "7.5\r", nullptr, "M1"},
+    {"Int", 9, false, false, "", "00\r", nullptr, "M1"},
+    {"Int", 9, false, false, "", "0\r", nullptr, "M2"},
+    {"Int", 9, false, true, "", "0\r", "0", nullptr},
+    {"Str", 9, false, false, "", "0\r", nullptr, "M2"},
+    {"Str", 9, false, false, "", "00\r", "00", nullptr},
+    {"Str", 20, false, false, "", "two,words\r", "two", nullptr},
+    {"Str", 20, false, false, "", "\"a,b\"\r", "a,b", nullptr},
+    {"Str", 20, false, false, "", "a\"b\r", nullptr, ""},  // a quote never reaches a file
+    {"Int", 3, true, false, "too long 7.5", "\r", "too long 7.5", nullptr},
+    {"Str", 9, false, false, "", "abx\x08" "c\r", "abc", nullptr},
+    {"Str", 9, false, false, "", "abx\x1b" "de\r", "de", nullptr},
+};
+
+TEST(EditField, ChecksTheEntryAgainstTheFieldKind) {
+  for (const EntryCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.type) + " '" + c.typed + "'");
+    ProgramFixture f;
+    FieldState& field = f.p.field;
+    field.fieldType = c.type;
+    field.fieldMaxLength = c.maxLength;
+    field.keepDefault = c.keepDefault;
+    field.zeroAllowed = c.zeroAllowed;
+    field.fieldDefault = c.fieldDefault;
+    f.os.keys.type(c.typed);
+    f.p.screen.moveCursor(10, 5);
+    try {
+      EditField(f.p);
+      ASSERT_NE(c.accepted, nullptr) << "accepted " << field.fieldValue;
+      EXPECT_EQ(field.fieldValue, c.accepted);
+      EXPECT_EQ(f.beeps(), 0);
+    } catch (const fake::ScriptExhausted&) {
+      // Refused: the field is offered again and waits for the next entry.
+      ASSERT_EQ(c.accepted, nullptr) << "refused";
+      EXPECT_EQ(f.row(25), c.notice);
+      EXPECT_EQ(f.beeps(), 1);
+    }
+  }
+}
+
+TEST(EditField, TypeGoesBackToStrOnlyAfterAValidatedEntry) {
+  ProgramFixture f;
+  f.p.field.fieldType = "Int";
+  f.p.field.fieldMaxLength = 4;
+  f.p.field.keepDefault = true;
+  f.os.keys.type("\r");
+  f.p.screen.moveCursor(10, 5);
+  EditField(f.p);
+  EXPECT_EQ(f.p.field.fieldType, "Int");
+  f.os.keys.type("12\r");
+  EditField(f.p);
+  EXPECT_EQ(f.p.field.fieldType, "Str");
+}
+
+TEST(EditField, DrawsTheBracketedBarAroundTheDefault) {
+  ProgramFixture f;
+  f.p.setup.reverseColour = 7;
+  f.p.setup.backgroundColour = 1;
+  f.p.field.fieldMaxLength = 9;
+  f.p.field.fieldDefault = "abc";
+  f.p.field.keepDefault = true;
+  f.p.screen.moveCursor(10, 5);
+  f.os.keys.type("X");  // typed over the default's first character; then the script ends
+  EXPECT_THROW(EditField(f.p), fake::ScriptExhausted);
+  EXPECT_EQ(f.row(10), "   {Xbc      }");
+  for (int col = 4; col <= 14; ++col) {
+    EXPECT_EQ(f.p.screen.at(10, col).bg, 7) << col;
+    EXPECT_EQ(f.p.screen.at(10, col).fg, 1) << col;
+  }
+  EXPECT_EQ(f.p.screen.cursorCol(), 6);
+}
+
+}  // namespace
+}  // namespace qm
