@@ -1,0 +1,168 @@
+// The built program, run in a directory of its own like a user runs it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "run_program.h"
+
+namespace rn55::test {
+namespace {
+
+const std::string kSmallFile =
+    "Test drawer\n"
+    "begin\n"
+    "100k    0\n"
+    "10.2    1\n"
+    "99999   1     # largest in ohms\n"
+    "4.99k   0\n"
+    "999M    1     # largest of all\n"
+    "10.0    0\n"
+    "10.5 0\n10.7 1\n11.0 0\n11.3 0\n11.5 1\n"
+    "HISTORY\n"
+    "2024-01-02 bought 3 of 10.2, this line is not a value\n";
+
+const std::string kSmallList =
+    "                            List of RN55 Resistors\n"
+    "  Values in ohms (k = 1000, M = 1000000); values in brackets are [In Stock].\n"
+    "\n"
+    "     10.0       [ 10.2]        10.5       [ 10.7]        11.0         11.3\n"
+    "   [ 11.5]\n"
+    "\n"
+    "     4990\n"
+    "\n"
+    "   [99999]\n"
+    "\n"
+    "     100k\n"
+    "\n"
+    "   [ 999M]\n"
+    "\n"
+    "11 values, 5 in stock.\n";
+
+// The small list as the printer gets it: one page, its number on the title
+// line, CR LF line ends, a form feed at the end.
+std::string SmallListPrinted() {
+  std::string printed;
+  std::size_t from = 0;
+  for (std::size_t end; (end = kSmallList.find('\n', from)) != std::string::npos; from = end + 1) {
+    std::string line = kSmallList.substr(from, end - from);
+    if (from == 0) line = line + std::string(78 - 6 - line.size(), ' ') + "Page 1";
+    printed += line + "\r\n";
+  }
+  return printed + "\f";
+}
+
+class Rn55list : public ::testing::Test {
+ protected:
+  ScratchDirectory dir;
+};
+
+TEST_F(Rn55list, ListsTheStockFileOnStandardOutput) {
+  dir.Write("RN55.DAT", kSmallFile);
+  const Outcome run = dir.Run({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, kSmallList);
+  EXPECT_EQ(run.err, "");
+}
+
+struct FailedRun {
+  const char* name;
+  const char* stockFile;  // nullptr: no RN55.DAT; "/": a directory of that name
+  const char* message;
+};
+
+TEST_F(Rn55list, AFaultyStockFileStopsItBeforeAnyOutput) {
+  const FailedRun cases[] = {
+      {"missing", nullptr, "rn55list: RN55.DAT: not found in the current directory\n"},
+      {"directory", "/", "rn55list: RN55.DAT: not a plain file\n"},
+      {"malformed line", "begin\n10.2 1\n10.5 1\n10.7 x\n",
+       "rn55list: RN55.DAT line 4: \"x\" is not a stock flag: 1 is in stock, 0 is not\n"},
+      {"too large", "begin\n10.2 1\n1000M 1\n",
+       "rn55list: RN55.DAT line 3: \"1000M\" is larger than 999M, the largest value the list shows\n"},
+  };
+  for (const FailedRun& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory here;
+    if (c.stockFile && std::string(c.stockFile) == "/") {
+      mkdir(here.PathOf("RN55.DAT").c_str(), 0755);
+    } else if (c.stockFile) {
+      here.Write("RN55.DAT", c.stockFile);
+    }
+    const Outcome run = here.Run({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST_F(Rn55list, AnUnreadableStockFileIsNamed) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  dir.Write("RN55.DAT", kSmallFile, 0);
+  const Outcome run = dir.Run({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "rn55list: RN55.DAT: cannot open: Permission denied\n");
+}
+
+TEST_F(Rn55list, AFailedWriteIsReported) {
+  dir.Write("RN55.DAT", kSmallFile);
+  const Outcome run = dir.Run({}, {}, "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "rn55list: cannot write the list: No space left on device\n");
+}
+
+TEST_F(Rn55list, AnyArgumentButPrinterIsAUsageError) {
+  dir.Write("RN55.DAT", kSmallFile);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"printer"}, {"PRINTER", "PRINTER"}, {"-x"}}) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome run = dir.Run(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("usage: rn55list [PRINTER]"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(Rn55list, PrinterSendsPagesToTheDeviceOrCommand) {
+  dir.Write("RN55.DAT", kSmallFile);
+  // A stand-in for lp, found on PATH as lp would be.
+  mkdir(dir.PathOf("bin").c_str(), 0755);
+  dir.Write("bin/lp", "#!/bin/sh\ncat > printed.prn\n", 0755);
+  const std::map<std::string, std::string> settings[] = {
+      {{"PATH", dir.PathOf("bin") + ":" + getenv("PATH")}},
+      {{"RN55_PRINTER", dir.PathOf("printed.prn")}},
+      {{"RN55_PRINTER", "|dd of=printed.prn status=none"}},
+  };
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(setting.begin()->second);
+    dir.Write("printed.prn", "");
+    const Outcome run = dir.Run({"PRINTER"}, setting);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.Read("printed.prn"), SmallListPrinted());
+  }
+}
+
+TEST_F(Rn55list, APrinterThatFailsIsReported) {
+  dir.Write("RN55.DAT", kSmallFile);
+  const struct {
+    const char* setting;
+    const char* message;
+  } cases[] = {
+      {"/nonexistent/lp0", "rn55list: printer /nonexistent/lp0: cannot open: No such file or directory\n"},
+      {"|false", "rn55list: print command false: it failed (exit status 1)\n"},
+      {"|rn55list-no-such-command",
+       "rn55list: print command rn55list-no-such-command: cannot start: No such file or directory\n"},
+      {"lp0", "rn55list: RN55_PRINTER=lp0: name a device with a path starting with / or a command after |\n"},
+      {"|  ", "rn55list: RN55_PRINTER=|  : name a device with a path starting with / or a command after |\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    // A PATH of system directories only, so that "not found" cannot be "not allowed".
+    const Outcome run = dir.Run({"PRINTER"}, {{"RN55_PRINTER", c.setting}, {"PATH", "/usr/bin:/bin"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace rn55::test
