@@ -5,7 +5,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF >/dev/null
-cmake --build "$top/build" --target qmlink
+cmake --build "$top/build"
 run="$top/run"
 mkdir -p "$run/DATA"
 for f in "$top"/install/*.PGM "$top"/install/*.PRN "$top"/install/*.TXT "$top"/install/*.CFG; do
