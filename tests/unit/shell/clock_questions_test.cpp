@@ -19,7 +19,9 @@ TEST(ParseTyped, DateAndTimeForms) {
   for (const DateCase& c : dates) {
     auto d = ParseTypedDate(c.text);
     ASSERT_EQ(d.has_value(), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ((std::tuple{d->month, d->day, d->year}), (std::tuple{c.m, c.d, c.y})) << c.text;
+    if (c.ok) {
+      EXPECT_EQ((std::tuple{d->month, d->day, d->year}), (std::tuple{c.m, c.d, c.y})) << c.text;
+    }
   }
   struct TimeCase { const char* text; bool ok; int h, m, s; } times[] = {
       {"9:5", true, 9, 5, 0}, {"13", true, 13, 0, 0}, {"1:2:3", true, 1, 2, 3}, {"1:2:3:4", false, 0, 0, 0},
@@ -27,7 +29,9 @@ TEST(ParseTyped, DateAndTimeForms) {
   for (const TimeCase& c : times) {
     auto t = ParseTypedTime(c.text);
     ASSERT_EQ(t.has_value(), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ((std::tuple{t->hour, t->minute, t->second}), (std::tuple{c.h, c.m, c.s})) << c.text;
+    if (c.ok) {
+      EXPECT_EQ((std::tuple{t->hour, t->minute, t->second}), (std::tuple{c.h, c.m, c.s})) << c.text;
+    }
   }
 }
 

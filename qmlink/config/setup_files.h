@@ -1,0 +1,46 @@
+#pragma once
+// The program setup file SETUP.PGM and the printer setup files (*.PRN): one
+// item per line in the order of the setup records, the item count last; and
+// the values derived from the setup (layout rows, serial open text, printer
+// code bytes).
+#include <string>
+#include <string_view>
+
+#include "config/setup_records.h"
+
+namespace qm {
+
+struct Program;
+
+// 66 lines ended by CR LF: texts quoted, numbers in plain form, `check` last.
+std::string FormatProgramSetup(const ProgramSetup& s, int check);
+// Reads the 66 items in file order, the last into `checkRead`. `s` changes
+// only when all items were read. Error 62 when the content is short, 6 for a
+// whole number outside the 16-bit range.
+void ParseProgramSetup(std::string_view content, ProgramSetup& s, int& checkRead);
+// The same for a printer setup file of 17 items.
+std::string FormatPrinterSetup(const PrinterSetup& s, int check);
+void ParsePrinterSetup(std::string_view content, PrinterSetup& s, int& checkRead);
+
+// Reads SETUP.PGM into p.setup and p.setupCheckRead; comparing the count is
+// the caller's business.
+void ReadProgramSetup(Program& p);
+// Replaces SETUP.PGM with p.setup and clears p.setupChanged.
+void WriteProgramSetup(Program& p);
+// Reads the printer setup file named by p.currentFileName into p.printerSetup
+// and p.setupCheckRead.
+void ReadPrinterSetup(Program& p);
+
+// The bytes of a code string: the three characters at positions 1, 5, 9, ...
+// each read as a decimal number ("027,069" gives 27 and 69). Error 5 for a
+// value that is not a byte.
+std::string PrinterCodeBytes(std::string_view code);
+// Sends a code string to the printer when the output goes there.
+void SendPrinterCode(Program& p, std::string_view code);
+
+// comPort + baudRate + the line settings and handshake options.
+void BuildComOpenString(Program& p);
+// The screen rows and columns derived from the screen size.
+Layout ComputeLayout(const ProgramSetup& s);
+
+}  // namespace qm
