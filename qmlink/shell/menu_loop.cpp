@@ -15,10 +15,19 @@ namespace {
 }  // namespace
 
 void RunMenus(Program& p, int menu) {
-  MenuTransfer next{menu};
+  RunMenus(p, [&] { throw MenuTransfer{menu}; });
+}
+
+void RunMenus(Program& p, const std::function<void()>& first) {
+  MenuTransfer next{kMainMenu};
+  bool started = false;
   for (;;) {
     try {
       try {
+        if (!started) {
+          started = true;
+          first();
+        }
         Enter(p, next);
       } catch (const RunTimeError& e) {
         ErrorHandler(p, e);

@@ -1,6 +1,8 @@
 #pragma once
 // The menus of the program. Each is entered afresh by a transfer and never
 // returns: an action ends by transferring to a menu (MenuTransfer).
+#include <functional>
+
 #include "program.h"
 
 namespace qm {
@@ -13,7 +15,10 @@ void RunShell(Program& p);
 // Asks whether to end; returns only when the operator declines.
 void ExitProgram(Program& p);
 
-// Enters the menu `menu` and runs menus until the program ends (ProgramEnd).
+// Runs `first` (an action that ends by entering a menu), then the menus, until
+// the program ends (ProgramEnd). Every run-time error on the way goes to the
+// error handler.
+void RunMenus(Program& p, const std::function<void()>& first);
 void RunMenus(Program& p, int menu);
 
 }  // namespace qm

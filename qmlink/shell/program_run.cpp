@@ -9,7 +9,7 @@ namespace qm {
 void RunProgram(Program& p) {
   try {
     StartUp(p);
-    RunMenus(p, kMainMenu);
+    RunMenus(p, [&] { StartUpQuestions(p); });
   } catch (const ProgramEnd&) {
   }
 }

@@ -80,10 +80,14 @@ void StartUp(Program& p) {
     StartUpFailure(p, e);
   }
   p.mainHandlerInstalled = true;
+}
+
+void StartUpQuestions(Program& p) {
   AskDate(p);
   AskTime(p);
   AskIdText1(p);
   ClearScreen(p);
+  throw MenuTransfer{kMainMenu};
 }
 
 void StartUpFailure(Program& p, const RunTimeError& e) {

@@ -8,8 +8,12 @@
 
 namespace qm {
 
-// The whole start-up sequence; throws ProgramEnd after a start-up failure.
+// The start-up up to the main error handler: setup file, display, title band
+// and language file; throws ProgramEnd after a start-up failure.
 void StartUp(Program& p);
+// The rest of the start-up, under the main error handler: the date, time and
+// identification text 1 questions; then the main menu is entered.
+[[noreturn]] void StartUpQuestions(Program& p);
 void InitDefaults(Program& p);
 void ShowTitle(Program& p);
 // The fixed English lines of a failed start-up (the message table may not be

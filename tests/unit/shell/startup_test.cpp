@@ -108,3 +108,22 @@ TEST(StartUp, DisplayWithoutColourGivesTheMonochromeSettings) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(StartUp, AnErrorDuringTheQuestionsGoesToTheHandlerAndTheMainMenu) {
+  test::ProgramFixture f;
+  ProgramSetup s;
+  s.beepTone = {20, 80, 20, 80};  // every signal is refused with error 5
+  s.idText1Length = 3;
+  f.os.files.files["SETUP.PGM"] = test::SetupFileText(s);
+  f.os.files.files["QM7ENG.TXT"] = test::LanguageFileText(test::kAnswerLetters);
+  f.os.keys.type("\r\rtoo long\r");  // the refused entry wants a Beep
+  EXPECT_THROW(RunProgram(f.p), fake::ScriptExhausted);
+  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+  EXPECT_EQ(f.row(25), "M12");
+}
+
+}  // namespace
+}  // namespace qm
