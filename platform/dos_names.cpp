@@ -1,0 +1,85 @@
+#include "platform/dos_names.h"
+
+#include "platform/cp437.h"
+#include "platform/runtime_error.h"
+
+namespace qm {
+namespace {
+
+constexpr std::size_t kLongestComponent = 255;  // bytes, as the host allows
+
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Greedy match with one point to fall back to: linear in practice and never
+// exponential, whatever the pattern.
+bool MatchesPlain(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || UpperLetter(pattern[p]) == UpperLetter(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperLetter(c);
+  return out;
+}
+
+std::string HostName::path() const {
+  std::string out = root;
+  for (const auto& part : parts) {
+    if (!out.empty() && out.back() != '/') out.push_back('/');
+    out += part;
+  }
+  return out.empty() ? "." : out;
+}
+
+HostName MapDosName(std::string_view dosName, const DriveMap& drives) {
+  HostName host;
+  const char first = UpperLetter(dosName.empty() ? '\0' : dosName[0]);
+  if (dosName.size() >= 2 && dosName[1] == ':' && first >= 'A' && first <= 'Z') {
+    host.root = drives[static_cast<std::size_t>(first - 'A')];
+    if (host.root.empty()) throw RunTimeError(71);
+    dosName.remove_prefix(2);
+  }
+  while (!dosName.empty()) {
+    std::size_t end = 0;
+    while (end < dosName.size() && !IsSeparator(dosName[end])) ++end;
+    std::string_view part = dosName.substr(0, end);
+    dosName.remove_prefix(end < dosName.size() ? end + 1 : end);
+    if (part.empty()) continue;  // a leading "\" or a doubled one
+    if (part.find('\0') != std::string_view::npos) throw RunTimeError(64);
+    std::string hostPart = Cp437ToUtf8(part);
+    if (hostPart.size() > kLongestComponent) throw RunTimeError(64);
+    host.parts.push_back(std::move(hostPart));
+  }
+  return host;
+}
+
+bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
+  if (MatchesPlain(pattern, name)) return true;
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos)
+    return MatchesPlain(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,37 @@
+#pragma once
+// DOS file names as the program builds them ("DATA\RUN1.DAT", "C:\LOGS\X")
+// and the host paths they stand for, plus DOS wildcard patterns.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// The host directory of each drive letter A to Z; empty for a drive with no disk.
+using DriveMap = std::array<std::string, 26>;
+
+struct HostName {
+  std::string root;                // "" for the working directory, else a drive's directory
+  std::vector<std::string> parts;  // the name's components in host (UTF-8) form
+  std::string path() const;        // root and parts joined by "/" ("." when both are empty)
+};
+
+// Splits a DOS name into its host components. The working directory stands
+// for the root of the current drive, so "\X" and "X" are the same file.
+// RunTimeError 71 for a drive the map leaves empty; 64 for a component that
+// holds a NUL byte or is longer than 255 bytes on the host.
+HostName MapDosName(std::string_view dosName, const DriveMap& drives);
+inline std::string HostPathOf(std::string_view dosName, const DriveMap& drives) {
+  return MapDosName(dosName, drives).path();
+}
+
+// The name with a-z made A-Z, the way DOS names are compared and created.
+std::string AsciiUpper(std::string_view text);
+
+// DOS wildcard match without regard to (ASCII) case: "*" any run of
+// characters, "?" exactly one; a pattern ending in ".*" also takes a name
+// without an extension, so "*.*" matches every name.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace qm

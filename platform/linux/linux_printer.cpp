@@ -1,0 +1,155 @@
+#include "platform/linux/linux_printer.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <utility>
+
+#include "platform/host_errors.h"
+#include "platform/linux/child_process.h"
+#include "platform/linux/signals.h"
+#include "platform/runtime_error.h"
+#include "platform/termination.h"
+
+namespace qm::host {
+namespace {
+
+using std::chrono::milliseconds;
+constexpr milliseconds kMostWithoutProgress{10000};
+
+// The port number of "LPTn:" (the colon may be left out), 0 for another name.
+int PortNumber(const std::string& portName) {
+  std::string name = portName;
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  if (name.size() != 4 || (name[0] | 0x20) != 'l' || (name[1] | 0x20) != 'p' || (name[2] | 0x20) != 't')
+    return 0;
+  return name[3] >= '1' && name[3] <= '9' ? name[3] - '0' : 0;
+}
+
+}  // namespace
+
+LinuxPrinter::~LinuxPrinter() {
+  try {
+    close();
+  } catch (...) {
+    // nothing left to report to at the end
+  }
+}
+
+void LinuxPrinter::open(const std::string& portName) {
+  if (isOpen()) close();
+  const int port = PortNumber(portName);
+  if (port == 0) throw RunTimeError(68);
+  const PrinterTarget target = ParsePrinterTarget(devices_.printerTarget(port));
+  kind_ = target.kind;
+  switch (target.kind) {
+    // Appending also keeps a regular file named as a device from being overwritten.
+    case PrinterTarget::Kind::Device: openDevice(target.path, O_NONBLOCK | O_NOCTTY | O_APPEND); break;
+    case PrinterTarget::Kind::File: openDevice(target.path, O_CREAT | O_APPEND); break;
+    case PrinterTarget::Kind::Command: startJob(target.argv); break;
+  }
+}
+
+void LinuxPrinter::openDevice(const std::string& path, int flags) {
+  if (path.empty()) throw RunTimeError(68);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
+  if (fd_ < 0) throw RunTimeError(68);
+}
+
+void LinuxPrinter::startJob(const std::vector<std::string>& argv) {
+  IgnoreBrokenPipes();  // a job program that quits early is error 25, not the end
+  int pipe[2];
+  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(68);
+  int error = 0;
+  // The job's own messages would land on the program's screen: they go to /dev/null.
+  job_ = StartChild(argv, {pipe[0], true}, error);
+  ::close(pipe[0]);
+  if (job_ < 0) {
+    ::close(pipe[1]);
+    throw RunTimeError(68);
+  }
+  fd_ = pipe[1];
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+void LinuxPrinter::write(std::string_view bytes) {
+  if (!isOpen()) throw RunTimeError(68);
+  try {
+    writeAll(bytes);
+  } catch (const RunTimeError&) {
+    abandon();
+    throw;
+  }
+}
+
+void LinuxPrinter::writeAll(std::string_view bytes) {
+  auto lastProgress = std::chrono::steady_clock::now();
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      lastProgress = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      ThrowIfTerminationPending();
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN) throw RunTimeError(failureFor(errno));
+    // The printer takes nothing now: wait for it, ten seconds at most since it last took bytes.
+    const auto left = kMostWithoutProgress - std::chrono::duration_cast<milliseconds>(
+                                                 std::chrono::steady_clock::now() - lastProgress);
+    if (left.count() <= 0) {
+      const int status = deviceStatusError();
+      throw RunTimeError(status != 0 ? status : 24);
+    }
+    WaitForFd(fd_, POLLOUT, left);
+  }
+}
+
+int LinuxPrinter::failureFor(int error) const {
+  if (kind_ == PrinterTarget::Kind::Command && error == EPIPE) return 25;  // the job program quit
+  if (kind_ == PrinterTarget::Kind::Device) {
+    if (const int status = deviceStatusError()) return status;
+    if (error == ENOSPC) return 27;  // how the parallel port driver reports paper out
+  }
+  return RunTimeErrorForErrno(error, ErrorTarget::Device);
+}
+
+// Paper out or a fault, as a parallel or USB printer reports it; 0 when the
+// device says nothing of the kind or cannot tell.
+int LinuxPrinter::deviceStatusError() const {
+  int status = 0;
+  if (kind_ != PrinterTarget::Kind::Device || ioctl(fd_, LPGETSTATUS, &status) != 0) return 0;
+  if (status & LP_POUTPA) return 27;
+  if (!(status & LP_PERRORP)) return 25;  // the error line is active low
+  return 0;
+}
+
+// A failed channel is closed at once, so the close that follows has nothing
+// more to report; a job program that is still running is stopped.
+void LinuxPrinter::abandon() {
+  ::close(fd_);
+  fd_ = -1;
+  if (job_ < 0) return;
+  kill(job_, SIGTERM);
+  WaitChild(std::exchange(job_, -1));
+}
+
+void LinuxPrinter::close() {
+  if (!isOpen()) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (job_ < 0) return;
+  const int status = WaitChild(std::exchange(job_, -1));  // the job sees the end of its input and finishes
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RunTimeError(25);
+}
+
+}  // namespace qm::host

@@ -1,0 +1,44 @@
+#pragma once
+// The printer channel over the device map's targets: a character device, a
+// file the output is appended to, or a print job program fed on its input.
+#include <sys/types.h>
+
+#include <utility>
+
+#include "platform/device_map.h"
+#include "platform/printer.h"
+
+namespace qm::host {
+
+class LinuxPrinter : public PrinterPort {
+ public:
+  explicit LinuxPrinter(DeviceMap devices) : devices_(std::move(devices)) {}
+  ~LinuxPrinter() override;
+  LinuxPrinter(const LinuxPrinter&) = delete;
+  LinuxPrinter& operator=(const LinuxPrinter&) = delete;
+
+  // "LPT1:" to "LPT9:"; 68 for another name or a target that cannot be opened.
+  void open(const std::string& portName) override;
+  // 24 after 10 s without progress; 27 paper out and 25 fault where the device
+  // tells (parallel and USB printers), 25 for a job program that ended early.
+  // A failure closes the channel.
+  void write(std::string_view bytes) override;
+  // Ends the job: waits for the job program, 25 when it failed.
+  void close() override;
+  bool isOpen() const override { return fd_ >= 0; }
+
+ private:
+  void openDevice(const std::string& path, int flags);
+  void startJob(const std::vector<std::string>& argv);
+  void writeAll(std::string_view bytes);
+  void abandon();
+  int failureFor(int error) const;
+  int deviceStatusError() const;
+
+  DeviceMap devices_;
+  PrinterTarget::Kind kind_ = PrinterTarget::Kind::Device;
+  int fd_ = -1;
+  pid_t job_ = -1;
+};
+
+}  // namespace qm::host

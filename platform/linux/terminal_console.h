@@ -1,0 +1,69 @@
+#pragma once
+// The terminal as the program's display and keyboard, over ncursesw. It draws
+// the program's screen in the top-left corner, turns typed characters and
+// function keys into the program's keys, and gives the terminal back in its
+// normal mode for the shell and at the end.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/key_decoder.h"
+#include "platform/screen_buffer.h"
+
+struct screen;  // the terminal library's SCREEN
+
+namespace qm::host {
+
+class TerminalConsole : public Display, public Keyboard {
+ public:
+  // Takes the terminal on standard input and output and is usable at once.
+  // Throws std::runtime_error when there is no usable terminal.
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  bool canShowColour() override;
+  void present(const ScreenBuffer& screen) override;
+  void suspend() override;
+  void resume() override;
+  // Brings the attached screen up to date, then waits for a key.
+  std::optional<std::string> pollKey(std::chrono::milliseconds timeout) override;
+
+  // The program's screen, kept up to date before every wait for a key or a pause.
+  void attach(const ScreenBuffer& screen) { attached_ = &screen; }
+  void presentAttached();
+  // Rings the terminal bell (nothing while the shell has the terminal).
+  void bell();
+
+ private:
+  const ScreenBuffer& current() const { return attached_ ? *attached_ : shown_; }
+  void followResize();
+  void render(const ScreenBuffer& screen);
+  void renderCells(const ScreenBuffer& screen);
+  void showSizeNotice(const ScreenBuffer& screen, int height, int width);
+  void setCursorStyle(int style);
+  short pairFor(int fg, int bg);
+  std::optional<DecodedKey> readKey();
+
+  ::screen* terminal_ = nullptr;
+  bool suspended_ = false;
+  int colours_ = 0;              // 0: monochrome
+  const char* cursorStyleCap_ = nullptr;  // the terminal's DECSCUSR capability, if it has one
+  int cursorStyle_ = 0;          // the style last sent; 0 none (terminal default)
+
+  const ScreenBuffer* attached_ = nullptr;
+  ScreenBuffer shown_;           // what was last drawn, for redraws after a resize
+  const ScreenBuffer* shownFrom_ = nullptr;
+  std::uint64_t shownVersion_ = 0;
+  bool redrawDue_ = true;
+
+  std::array<short, 16 * 8> pairs_{};  // colour pair of each fg/bg, 0 = not made yet
+  short nextPair_ = 1;
+};
+
+}  // namespace qm::host

@@ -1,0 +1,28 @@
+#pragma once
+// How a cell's PC colours and the cursor shape look on a terminal: pure rules
+// the console backend applies, kept apart so they can be checked without one.
+namespace qm {
+
+// Terminal colour numbers (the curses/ANSI order: black, red, green, yellow,
+// blue, magenta, cyan, white) of PC colours 0-15 (black, blue, green, cyan,
+// red, magenta, brown, white, then their bright forms).
+int TerminalColourOf(int pcColour);
+
+struct CellLook {
+  int fg = 7, bg = 0;      // terminal colour numbers
+  bool bold = false;       // bright foreground on a terminal with only 8 colours
+  bool blink = false;
+  bool reverse = false;    // monochrome: a light background
+  bool invisible = false;  // monochrome: foreground and background alike
+  bool operator==(const CellLook&) const = default;
+};
+
+// `colours` is the number of colours the terminal has (0 for a monochrome one).
+CellLook LookOfCell(int fg, int bg, int colours);
+
+// The DECSCUSR style for a cursor from scan line `first` to `last`: a thin
+// line (the program's usual cursor) is a blinking underline, anything
+// taller a blinking block.
+int CursorStyleOf(int first, int last);
+
+}  // namespace qm

@@ -1,0 +1,81 @@
+#include "platform/device_map.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+DeviceMapError ErrorOf(std::string_view text) {
+  try {
+    ParseDeviceMap(text);
+  } catch (const DeviceMapError& e) {
+    return e;
+  }
+  return {-1, "no error"};
+}
+
+TEST(DeviceMap, DefaultsWithoutSettings) {
+  const DeviceMap map = ParseDeviceMap("");
+  EXPECT_EQ(map.comDevice(1), "/dev/ttyS0");
+  EXPECT_EQ(map.comDevice(9), "/dev/ttyS8");
+  EXPECT_EQ(map.printerTarget(2), "/dev/lp1");
+  EXPECT_EQ(map.comDevice(0), "");
+  EXPECT_EQ(map.printerTarget(10), "");
+  EXPECT_EQ(map.drives['C' - 'A'], "");
+  EXPECT_EQ(map.sound, DeviceMap::Sound::Bell);
+}
+
+TEST(DeviceMap, SettingsWithCommentsBlanksAndAnyCase) {
+  const DeviceMap map = ParseDeviceMap(
+      "# the instrument on the USB adapter\n"
+      "  com1 =  /dev/ttyUSB0  \r\n"
+      "\n"
+      "; the office printer\n"
+      "LPT1=command:lp -d office -o raw\n"
+      "c = /srv/qm/c\n"
+      "Sound=Console\n"
+      "lpt2=file:out.prn");
+  EXPECT_EQ(map.comDevice(1), "/dev/ttyUSB0");
+  EXPECT_EQ(map.comDevice(2), "/dev/ttyS1");
+  EXPECT_EQ(map.printerTarget(1), "command:lp -d office -o raw");
+  EXPECT_EQ(map.printerTarget(2), "file:out.prn");
+  EXPECT_EQ(map.drives['C' - 'A'], "/srv/qm/c");
+  EXPECT_EQ(map.sound, DeviceMap::Sound::Console);
+  EXPECT_EQ(ParseDeviceMap("SOUND=off").sound, DeviceMap::Sound::Off);
+}
+
+TEST(DeviceMap, BadLinesNameTheirLineNumber) {
+  struct Case { const char* text; int line; const char* failure; };
+  const Case cases[] = {
+      {"COM1=/dev/ttyUSB0\n\n# note\nFOO=1\n", 4,
+       "Error in QMLINK.CFG, line 4: unknown setting \"FOO\"."},
+      {"; printers\nLPT1 /dev/usb/lp0\n", 2, "Error in QMLINK.CFG, line 2: \"=\" is missing."},
+      {"COM10=/dev/ttyS9", 1, "Error in QMLINK.CFG, line 1: unknown setting \"COM10\"."},
+      {"LPT0=/dev/lp0", 1, "Error in QMLINK.CFG, line 1: unknown setting \"LPT0\"."},
+      {"\n\nSOUND=loud", 3, "Error in QMLINK.CFG, line 3: SOUND must be bell, console or off."},
+      {"=x", 1, "Error in QMLINK.CFG, line 1: unknown setting \"\"."},
+  };
+  for (const auto& c : cases) {
+    const DeviceMapError error = ErrorOf(c.text);
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_EQ(DeviceMapFailureText(error), c.failure);
+  }
+}
+
+TEST(DeviceMap, PrinterTargets) {
+  const PrinterTarget device = ParsePrinterTarget("/dev/usb/lp0");
+  EXPECT_EQ(device.kind, PrinterTarget::Kind::Device);
+  EXPECT_EQ(device.path, "/dev/usb/lp0");
+
+  const PrinterTarget file = ParsePrinterTarget("FILE: out/printer.prn");
+  EXPECT_EQ(file.kind, PrinterTarget::Kind::File);
+  EXPECT_EQ(file.path, "out/printer.prn");
+
+  const PrinterTarget job = ParsePrinterTarget("command:lp  -d office\t-o raw ");
+  EXPECT_EQ(job.kind, PrinterTarget::Kind::Command);
+  EXPECT_EQ(job.argv, (std::vector<std::string>{"lp", "-d", "office", "-o", "raw"}));
+  EXPECT_TRUE(ParsePrinterTarget("command:").argv.empty());
+}
+
+}  // namespace
+}  // namespace qm

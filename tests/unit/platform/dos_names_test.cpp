@@ -1,0 +1,69 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include "unit/config/error_number.h"
+
+namespace qm {
+namespace {
+
+int ErrorOf(std::string_view name, const DriveMap& drives) {
+  return testing::ErrorNumberOf([&] { HostPathOf(name, drives); });
+}
+
+class DosNames : public ::testing::Test {
+ protected:
+  DosNames() {
+    drives['C' - 'A'] = "/srv/qm/c";
+    drives['D' - 'A'] = "/mnt/d/";
+  }
+  DriveMap drives;
+};
+
+TEST_F(DosNames, MapOntoHostPaths) {
+  struct Case { const char* dos; const char* host; };
+  const Case cases[] = {
+      {"DATA\\RUN1.DAT", "DATA/RUN1.DAT"},
+      {"SETUP.PGM", "SETUP.PGM"},
+      {"\\RUN1.DAT", "RUN1.DAT"},           // the working directory is the root
+      {"C:\\LOGS\\RUN1.DAT", "/srv/qm/c/LOGS/RUN1.DAT"},
+      {"c:run1.dat", "/srv/qm/c/run1.dat"},
+      {"D:\\X", "/mnt/d/X"},
+      {"DATA\\\\X", "DATA/X"},
+      {"DATA/X", "DATA/X"},
+      {"CAF\x90.DAT", "CAFÉ.DAT"},            // code page 437 names become UTF-8
+      {"C:", "/srv/qm/c"},
+      {"", "."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostPathOf(c.dos, drives), c.host) << c.dos;
+}
+
+TEST_F(DosNames, RefusedNames) {
+  using namespace std::string_literals;
+  EXPECT_EQ(ErrorOf("E:\\RUN1.DAT", drives), 71);  // no disk in E
+  EXPECT_EQ(ErrorOf("A:X", drives), 71);
+  EXPECT_EQ(ErrorOf("DATA\\RU\0N.DAT"s, drives), 64);
+  EXPECT_EQ(ErrorOf(std::string(255, 'A'), drives), 0);
+  EXPECT_EQ(ErrorOf("DATA\\" + std::string(256, 'A'), drives), 64);
+  EXPECT_EQ(ErrorOf(std::string(128, '\x82'), drives), 64);  // 256 bytes on the host
+}
+
+TEST(DosPattern, Wildcards) {
+  struct Case { const char* pattern; const char* name; bool matches; };
+  const Case cases[] = {
+      {"*.DAT", "RUN1.DAT", true},   {"*.DAT", "run1.dat", true},  {"*.DAT", "RUN1.DATA", false},
+      {"*.DAT", "RUN1.PRN", false},  {"RUN?.DAT", "RUN7.DAT", true}, {"RUN?.DAT", "RUN.DAT", false},
+      {"RUN?.DAT", "RUN12.DAT", false}, {"*.*", "README", true},    {"*.*", "A.B", true},
+      {"*", "ANY.THING", true},      {"SETUP.PGM", "setup.pgm", true}, {"A*B*C", "AXXBYYC", true},
+      {"A*B*C", "AXXBYY", false},    {"QM7*.TXT", "QM7ENG.TXT", true}, {"", "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
+}
+
+TEST(DosPattern, ManyStarsStayFast) {
+  EXPECT_FALSE(MatchesDosPattern(std::string(200, '*') + "B", std::string(5000, 'A')));
+}
+
+}  // namespace
+}  // namespace qm
