@@ -15,9 +15,18 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=ON >/dev/null
 
+# Each target with the build folder its binary lands in (rn55list has its own).
 targets=()
+declare -A folder
 for source in "$here"/*_fuzz.cpp; do
-  targets+=("$(basename "$source" .cpp)")
+  name=$(basename "$source" .cpp)
+  targets+=("$name")
+  folder[$name]=tests/fuzz
+done
+for source in "$root"/tests/rn55list/*_fuzz.cpp; do
+  name=rn55list_$(basename "$source" .cpp)
+  targets+=("$name")
+  folder[$name]=tests/rn55list
 done
 ninja -C "$build" "${targets[@]}"
 
@@ -28,7 +37,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/corpus" "$work/artifacts"
   corpora=("$work/corpus")
   [ -d "$here/corpus/$target" ] && corpora+=("$here/corpus/$target")
-  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "$build/${folder[$target]}/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" "${corpora[@]}" >"$work/log" 2>&1; then
     echo "ok    $target ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$' || echo '?') runs)"
   else
