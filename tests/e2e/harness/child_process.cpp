@@ -34,31 +34,31 @@ Environment baseEnvironment(const std::filesystem::path& home) {
   return env;
 }
 
-ChildProcess::ChildProcess(const ProcessSpec& spec) {
+ChildProcess::ChildProcess(const ProcessSpec& launch) {
   // Everything the child needs is built before fork: after it only
   // async-signal-safe calls are allowed.
-  std::vector<std::string> argStrings{spec.program};
-  argStrings.insert(argStrings.end(), spec.args.begin(), spec.args.end());
+  std::vector<std::string> argStrings{launch.program};
+  argStrings.insert(argStrings.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
   for (auto& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> envStrings;
-  for (const auto& [name, value] : spec.env) envStrings.push_back(name + "=" + value);
+  for (const auto& [name, value] : launch.env) envStrings.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const std::string cwd = spec.cwd.string();
-  const std::string failure = "cannot start " + spec.program + "\n";
+  const std::string cwd = launch.cwd.string();
+  const std::string failure = "cannot start " + launch.program + "\n";
 
   pid_ = fork();
   if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid_ == 0) {
     setsid();
-    if (spec.terminal >= 0) {
-      ioctl(spec.terminal, TIOCSCTTY, 0);
-      dup2(spec.terminal, 0);
-      dup2(spec.terminal, 1);
-      dup2(spec.terminal, 2);
+    if (launch.terminal >= 0) {
+      ioctl(launch.terminal, TIOCSCTTY, 0);
+      dup2(launch.terminal, 0);
+      dup2(launch.terminal, 1);
+      dup2(launch.terminal, 2);
     }
     sigset_t none;
     sigemptyset(&none);

@@ -33,7 +33,7 @@ struct ProcessSpec {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const ProcessSpec& spec);
+  explicit ChildProcess(const ProcessSpec& launch);
   ~ChildProcess();  // kills the process group if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
