@@ -29,18 +29,4 @@ class RunTimeError : public std::runtime_error {
   Step step;
 };
 
-// Runs f; a run-time error from it that names no place yet gets this place and step.
-template <class F>
-auto atLocation(int location, Step step, F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (RunTimeError& e) {
-    if (e.location == 0) {
-      e.location = location;
-      e.step = step;
-    }
-    throw;
-  }
-}
-
 }  // namespace qm

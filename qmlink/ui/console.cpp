@@ -1,6 +1,7 @@
 #include "ui/console.h"
 
 #include <chrono>
+#include <optional>
 
 #include "config/textforms.h"
 #include "platform/runtime_error.h"
@@ -10,11 +11,9 @@ namespace {
 
 void present(Program& p) { p.os.display.present(p.screen); }
 
-std::string nextKey(Program& p, std::chrono::milliseconds timeout, bool& got) {
+std::optional<std::string> nextKey(Program& p, std::chrono::milliseconds timeout) {
   present(p);
-  auto key = p.os.keyboard.pollKey(timeout);
-  got = key.has_value();
-  return got ? *key : std::string();
+  return p.os.keyboard.pollKey(timeout);
 }
 
 }  // namespace
@@ -68,12 +67,7 @@ void ClearPromptLines(Program& p, int row) {
 void ClearScreen(Program& p) { p.screen.clear(); }
 
 void FlushKeys(Program& p) {
-  bool got = true;
-  while (true) {
-    std::string key = nextKey(p, std::chrono::milliseconds{0}, got);
-    if (!got) break;
-    p.console.lastKey = key;
-  }
+  while (auto key = nextKey(p, std::chrono::milliseconds{0})) p.console.lastKey = *key;
 }
 
 void WaitKey(Program& p) {
@@ -82,8 +76,9 @@ void WaitKey(Program& p) {
 }
 
 void ReadKey(Program& p) {
-  bool got = false;
-  while (!got) p.console.lastKey = nextKey(p, kWaitForever, got);
+  std::optional<std::string> key;
+  while (!key) key = nextKey(p, kWaitForever);
+  p.console.lastKey = *key;
 }
 
 void WaitEnter(Program& p) {
