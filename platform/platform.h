@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/serial.h"
 #include "platform/shell.h"
 #include "platform/speaker.h"
 
@@ -18,6 +19,7 @@ struct Platform {
   Speaker& speaker;
   CommandInterpreter& shell;
   PrinterPort& printer;
+  SerialPort& serial;
 };
 
 }  // namespace qm

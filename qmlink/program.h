@@ -8,6 +8,7 @@
 #include "platform/program_clock.h"
 #include "platform/screen_buffer.h"
 #include "config/setup_records.h"
+#include "data/dataset.h"
 
 namespace qm {
 
@@ -45,6 +46,7 @@ struct Program {
   ProgramSetup setup;
   PrinterSetup printerSetup;
   Layout layout;
+  DataSet data;
   MessageTable messages;
   const std::string& message(int n) const { return messages(n); }
 
@@ -64,13 +66,10 @@ struct Program {
   std::string comOpenString;
   std::string dataPath;
   std::string dataDriveLetter;
-  std::string dataSetName = "None";
-  std::string idText2, idText3;
 
   bool printerOutput = false;  // output goes to the printer channel
   bool liveMode = false;
   bool rawDumpMode = false;
-  int fullScaleCounts = 200;
   int programSetupCheck = kProgramSetupItems;
   int setupCheckRead = 0;
 

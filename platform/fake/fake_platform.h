@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_serial.h"
 #include "platform/platform.h"
 
 namespace qm::fake {
@@ -119,7 +120,8 @@ struct FakePlatform {
   FakeSpeaker speaker;
   FakeShell shell;
   FakePrinter printer;
-  Platform platform{display, keys, clock, files, speaker, shell, printer};
+  FakeSerialLine serial{clock};
+  Platform platform{display, keys, clock, files, speaker, shell, printer, serial};
 };
 
 }  // namespace qm::fake

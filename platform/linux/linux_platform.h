@@ -11,6 +11,7 @@
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_printer.h"
+#include "platform/linux/linux_serial.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/linux_speaker.h"
 #include "platform/linux/terminal_console.h"
@@ -38,7 +39,8 @@ class LinuxPlatform {
   LinuxSpeaker speaker_{devices_.sound, [this] { console_.bell(); }, STDOUT_FILENO};
   LinuxShell shell_{console_};
   LinuxPrinter printer_{devices_};
-  Platform platform_{console_, console_, clock_, files_, speaker_, shell_, printer_};
+  LinuxSerialPort serial_{devices_};
+  Platform platform_{console_, console_, clock_, files_, speaker_, shell_, printer_, serial_};
 };
 
 // QMLINK.CFG from the working directory (name in any case); all defaults when

@@ -114,7 +114,7 @@ void ErrorHandler(Program& p, const RunTimeError& e) {
       }
       clearedWith(p, 49);
       PrintLine(p, " " + p.currentFileName);
-      p.dataSetName = "None";
+      p.data.dataSetName = "None";
       break;
     case 57:
       withLocation(p, 50, e.location);

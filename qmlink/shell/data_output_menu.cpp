@@ -7,7 +7,7 @@
 namespace qm {
 
 void DataOutputMenu(Program& p, bool afterDataCheck) {
-  if (!afterDataCheck && p.dataSetName == "None") {
+  if (!afterDataCheck && p.data.dataSetName == "None") {
     Print(p, p.message(43) + "   " + p.message(96));
     p.screen.newLine();
     Beep(p);

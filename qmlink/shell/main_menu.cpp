@@ -39,7 +39,7 @@ void MainMenu(Program& p) {
   p.liveMode = false;
   MenuEntry(p, kMainMenu);
   CloseAllChannels(p);
-  p.fullScaleCounts = 200;
+  p.data.fullScaleCounts = 200;
   DrawMenu(p, 23, 30, 150);
   for (;;) {
     WaitKey(p);

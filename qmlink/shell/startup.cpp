@@ -28,12 +28,12 @@ void ProbeDisplay(Program& p) {
 void InitDefaults(Program& p) {
   p.field.fieldType = "Str";
   p.layout = ComputeLayout(p.setup);
-  p.dataSetName = "None";
+  p.data.dataSetName = "None";
   p.field.keepDefault = p.field.zeroAllowed = false;
   p.setupChanged = false;
   p.console.promptExtraLines = 0;
-  p.idText2 = p.setup.defaultIdText2;
-  p.idText3 = p.setup.defaultIdText3;
+  p.data.idText2 = p.setup.defaultIdText2;
+  p.data.idText3 = p.setup.defaultIdText3;
   p.dataPath = p.setup.savedDataPath;
 }
 

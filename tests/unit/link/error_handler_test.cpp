@@ -19,7 +19,7 @@ struct HandlerFixture : ProgramFixture {
     p.currentFileName = "DATA\\RUN1.DAT";
     p.dataPath = "DATA\\";
     p.dataDriveLetter = "C";
-    p.dataSetName = "RUN1";
+    p.data.dataSetName = "RUN1";
     p.setup.comPort = "COM1:";
     p.setup.baudRate = "9600";
     p.comOpenString = "COM1:9600,N,8,1,DS,CD,CS100";
@@ -76,7 +76,7 @@ TEST(ErrorHandler, ReportsEachErrorAndEntersTheCurrentMenu) {
     EXPECT_FALSE(f.p.handlingError);
     EXPECT_FALSE(f.os.printer.isOpen());
     EXPECT_EQ(f.beeps(), 1);
-    EXPECT_EQ(f.p.dataSetName, r.number == 53 && r.step == Step::None ? "None" : "RUN1");
+    EXPECT_EQ(f.p.data.dataSetName, r.number == 53 && r.step == Step::None ? "None" : "RUN1");
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The serial port on Linux: the device QMLINK.CFG maps for the port of the
+// open text, in raw mode at the text's speed and framing, taken for exclusive
+// use, with DTR and RTS on while it is open.
+#include <string>
+
+#include "platform/device_map.h"
+#include "platform/serial.h"
+#include "platform/serial_open_text.h"
+
+namespace qm::host {
+
+class LinuxSerialPort : public SerialPort {
+ public:
+  explicit LinuxSerialPort(const DeviceMap& devices) : devices_(devices) {}
+  ~LinuxSerialPort() override { close(); }
+
+  void open(const std::string& openText) override;
+  void send(std::uint8_t byte) override;
+  std::optional<std::uint8_t> receive(std::chrono::milliseconds timeout) override;
+  void close() override;
+  bool isOpen() const override { return fd_ >= 0; }
+
+ private:
+  const DeviceMap& devices_;
+  ComSettings settings_;
+  int fd_ = -1;
+};
+
+}  // namespace qm::host

@@ -1,0 +1,20 @@
+#pragma once
+// The instrument's 34-byte configuration block: checked when it arrives or is
+// loaded (kind, reading width, over-range marker, reading count), and decoded
+// into scale, times, model designation, measured quantity and pictures.
+#include "program.h"
+
+namespace qm {
+
+// Shows the block instead when rawDumpMode is set. Ends by entering the main
+// menu (a MenuTransfer) after the raw dump, for an unknown kind and, outside
+// the live display, for a block that announces no readings.
+void CheckConfigBlock(Program& p);
+// Sets every derived value that CheckConfigBlock leaves; error 11 when the
+// block's ticks per second are 0, error 6 for a value beyond 16 bits.
+void DecodeConfigBlock(Program& p);
+// The measured quantity from the setup's type tables / from the block itself.
+void TypeFromCode(Program& p);
+void TypeFromBlock(Program& p);
+
+}  // namespace qm
