@@ -1,20 +1,152 @@
 #include "platform/linux/linux_serial.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/linux/serial_line_settings.h"
+#include "platform/linux/serial_modem_lines.h"
+#include "platform/linux/signals.h"
 #include "platform/runtime_error.h"
 
 namespace qm::host {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+constexpr milliseconds kMostWithoutProgress{1000};
+constexpr short kHungUp = POLLHUP | POLLERR | POLLNVAL;
+
+// The device has gone (unplugged, hung up, the other end of a pty closed).
+[[noreturn]] void DeviceGone() { throw RunTimeError(57); }
+
+bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
+
+milliseconds TimeLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? left : milliseconds{0};
+}
+
+}  // namespace
 
 void LinuxSerialPort::open(const std::string& openText) {
-  auto parsed = ParseComOpenText(openText);
+  if (isOpen()) close();
+  const auto parsed = ParseComOpenText(openText);
   if (!parsed) throw RunTimeError(64);
   settings_ = *parsed;
+  const std::string path = devices_.comDevice(settings_.port);
+  if (path.empty()) throw RunTimeError(68);
+  fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) throw RunTimeError(68);
+  // The lock holds between any two opens; TIOCEXCL also keeps out programs
+  // that do not lock, but not one running as root.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    ::close(std::exchange(fd_, -1));
+    throw RunTimeError(68);
+  }
+  ioctl(fd_, TIOCEXCL);
+  hasModemLines_ = false;
+  // The input queue is kept: the instrument may start sending as soon as the port opens.
+  if (!ApplyLineSettings(fd_, settings_)) refuseOpen();
+  const int lines = TIOCM_DTR | TIOCM_RTS;
+  hasModemLines_ = ioctl(fd_, TIOCMBIS, &lines) == 0;
+  if (!hasModemLines_ && !NoModemLines(errno)) refuseOpen();
+}
+
+void LinuxSerialPort::refuseOpen() {
+  close();
   throw RunTimeError(68);
 }
 
-void LinuxSerialPort::send(std::uint8_t) { throw RunTimeError(57); }
+void LinuxSerialPort::send(std::uint8_t byte) {
+  if (!isOpen()) DeviceGone();
+  awaitLines();
+  writeByte(byte);
+}
 
-std::optional<std::uint8_t> LinuxSerialPort::receive(std::chrono::milliseconds) { throw RunTimeError(57); }
+// Runs before every byte of a transfer: with the lines on it costs one ioctl.
+void LinuxSerialPort::awaitLines() {
+  const int wanted = (settings_.ctsTimeoutMs > 0 ? TIOCM_CTS : 0) | (settings_.dsrTimeoutMs > 0 ? TIOCM_DSR : 0);
+  if (!hasModemLines_ || wanted == 0) return;
+  const int lines = modemLines();
+  if ((lines & wanted) == wanted) return;
+  AwaitModemLines([this] { return modemLines(); }, lines, milliseconds{settings_.ctsTimeoutMs},
+                  milliseconds{settings_.dsrTimeoutMs});
+}
 
-void LinuxSerialPort::close() {}
+int LinuxSerialPort::modemLines() const {
+  int lines = 0;
+  if (ioctl(fd_, TIOCMGET, &lines) != 0) DeviceGone();
+  return lines;
+}
+
+void LinuxSerialPort::writeByte(std::uint8_t byte) {
+  std::optional<Clock::time_point> deadline;
+  for (;;) {
+    const ssize_t n = ::write(fd_, &byte, 1);
+    if (n == 1) return;
+    if (n < 0 && errno == EINTR) {
+      ThrowIfTerminationPending();
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN) DeviceGone();
+    // The output queue is full: the driver takes the byte once the line drains.
+    if (!deadline) deadline = Clock::now() + kMostWithoutProgress;
+    const milliseconds left = TimeLeft(*deadline);
+    if (left.count() == 0) throw RunTimeError(24);
+    const WaitOutcome outcome = WaitForFd(fd_, POLLOUT, left);
+    if (outcome.result == WaitResult::Ready && (outcome.revents & kHungUp) != 0) DeviceGone();
+  }
+}
+
+std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
+  if (!isOpen()) DeviceGone();
+  if (next_ < end_) return received_[next_++];
+  const auto deadline = Clock::now() + timeout;
+  bool saidReadable = false;
+  for (;;) {
+    if (readSome() > 0) return received_[next_++];
+    // Readable yet nothing to read: the device has hung up.
+    if (saidReadable) DeviceGone();
+    const WaitOutcome outcome = WaitForFd(fd_, POLLIN, TimeLeft(deadline));
+    if (outcome.result == WaitResult::TimedOut) return std::nullopt;
+    if (outcome.result == WaitResult::Ready) saidReadable = true;
+  }
+}
+
+// Fills the buffer from what the driver holds; 0 when it holds nothing.
+std::size_t LinuxSerialPort::readSome() {
+  for (;;) {
+    const ssize_t n = ::read(fd_, received_.data(), received_.size());
+    if (n >= 0) {
+      next_ = 0;
+      end_ = static_cast<std::size_t>(n);
+      return end_;
+    }
+    if (errno == EAGAIN) return 0;
+    if (errno != EINTR) DeviceGone();
+    ThrowIfTerminationPending();
+  }
+}
+
+void LinuxSerialPort::close() {
+  if (!isOpen()) return;
+  // Dropping DTR and RTS tells the instrument the port has closed (nothing
+  // to do when the device has gone).
+  if (hasModemLines_) {
+    const int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd_, TIOCMBIC, &lines);
+  }
+  // A pseudo-terminal keeps the exclusive flag past the close otherwise.
+  ioctl(fd_, TIOCNXCL);
+  ::close(fd_);
+  fd_ = -1;
+  next_ = end_ = 0;
+}
 
 }  // namespace qm::host

@@ -1,0 +1,36 @@
+#include "platform/linux/serial_modem_lines.h"
+
+#include <sys/ioctl.h>
+
+#include <algorithm>
+
+#include "platform/linux/signals.h"
+#include "platform/runtime_error.h"
+
+namespace qm::host {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+constexpr milliseconds kLookAgainAfter{5};
+
+void AwaitLine(const ModemLineReader& read, int& lines, int line, milliseconds limit) {
+  if (limit.count() <= 0 || (lines & line) != 0) return;
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) throw RunTimeError(24);
+    WaitForFd(-1, 0, std::min(left, kLookAgainAfter));
+    lines = read();
+    if ((lines & line) != 0) return;
+  }
+}
+
+}  // namespace
+
+void AwaitModemLines(const ModemLineReader& read, int lines, milliseconds ctsLimit, milliseconds dsrLimit) {
+  AwaitLine(read, lines, TIOCM_CTS, ctsLimit);
+  AwaitLine(read, lines, TIOCM_DSR, dsrLimit);
+}
+
+}  // namespace qm::host
