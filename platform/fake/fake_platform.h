@@ -59,11 +59,15 @@ class FakeKeyboard : public Keyboard {
 class FakeDisplay : public Display {
  public:
   bool canShowColour() override { return colour; }
-  void present(const ScreenBuffer&) override { ++presents; }
+  void present(const ScreenBuffer& screen) override {
+    ++presents;
+    shown = screen;
+  }
   void suspend() override { ++suspends; }
   void resume() override { ++resumes; }
   bool colour = true;
   int presents = 0, suspends = 0, resumes = 0;
+  ScreenBuffer shown;  // as last presented: what the operator saw at the last key wait or pause
 };
 
 class FakeFiles : public FileSystem {

@@ -92,7 +92,9 @@ void AckPacedInstrument::attach(FakeSerialLine& line) {
 
 void AckPacedInstrument::sendNext(FakeSerialLine& line, milliseconds delay) {
   if (next_ >= bytes.size() || (stopAfter && next_ >= *stopAfter)) return;
-  line.arrive(bytes[next_++], delay);
+  auto gap = gaps.find(next_);
+  line.arrive(bytes[next_], gap == gaps.end() ? delay : gap->second);
+  ++next_;
 }
 
 }  // namespace qm::fake

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,11 +61,13 @@ class FakeSerialLine : public SerialPort {
 // An instrument that wakes on the two 0x00 bytes and, once the port has been
 // closed and opened again, sends `bytes` one at a time: the first `firstDelay`
 // after the reopening, each further one `pace` after the acknowledgement of
-// the one before. Sending stops after `stopAfter` bytes (when set).
+// the one before; `gaps` gives other delays for single bytes (by index).
+// Sending stops after `stopAfter` bytes (when set).
 struct AckPacedInstrument {
   std::vector<std::uint8_t> bytes;
   milliseconds firstDelay{50};
   milliseconds pace{1};
+  std::map<size_t, milliseconds> gaps;
   std::optional<size_t> stopAfter;
 
   void attach(FakeSerialLine& line);

@@ -3,6 +3,7 @@
 namespace qm {
 
 void CloseAllChannels(Program& p) {
+  if (p.os.serial.isOpen()) p.os.serial.close();
   if (p.os.printer.isOpen()) p.os.printer.close();
 }
 

@@ -1,4 +1,5 @@
 #include "config/setup_files.h"
+#include "link/link.h"
 #include "shell/channels.h"
 #include "shell/control.h"
 #include "shell/menus.h"
@@ -20,6 +21,7 @@ void ServiceSequence(Program& p) {
     ClearScreen(p);
     p.rawDumpMode = true;
     p.setup.invertReceivedBytes = p.menuKey == "5" ? -1 : 0;
+    ReadInstrument(p);
   }
   Beep(p);
 }
@@ -45,6 +47,18 @@ void MainMenu(Program& p) {
     WaitKey(p);
     p.menuKey = p.console.lastKey;
     p.menuChoice = KeyValue(p.menuKey);
+    if (p.menuKey == "1") {
+      ClearScreen(p);
+      ReadInstrument(p);
+      throw MenuTransfer{kDataOutputMenu};
+    }
+    if (p.menuKey == "4") {
+      ClearScreen(p);
+      ShowLiveIntro(p);
+      p.liveMode = true;
+      ReadInstrument(p);
+      throw MenuTransfer{kMainMenu};
+    }
     if (p.menuKey == "6") throw MenuTransfer{kDataOutputMenu};
     if (p.menuKey == "7") {
       ClearScreen(p);

@@ -88,6 +88,10 @@ void WaitEnter(Program& p) {
   while (p.console.lastKey != "\r");
 }
 
+std::optional<std::string> TakeWaitingKey(Program& p) {
+  return nextKey(p, std::chrono::milliseconds{0});
+}
+
 int PollAnswer(Program& p, std::initializer_list<std::string_view> answers) {
   for (;;) {
     ReadKey(p);

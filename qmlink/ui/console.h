@@ -2,6 +2,7 @@
 // The routines through which every screen writes to the text screen and reads
 // the keyboard: cursor, colour modes, the two-tone signal, prompt-row blanking
 // and the ways of waiting for keys.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ void WaitKey(Program& p);
 // Waits for the next key without discarding type-ahead (the line editor's read).
 void ReadKey(Program& p);
 void WaitEnter(Program& p);
+// The key waiting, if there is one; nothing is waited for.
+std::optional<std::string> TakeWaitingKey(Program& p);
 // Answer polling: reads keys (typed-ahead ones included, none discarded) until
 // one's upper-case form equals one of the answers; returns its index.
 int PollAnswer(Program& p, std::initializer_list<std::string_view> answers);

@@ -39,15 +39,17 @@ TEST(MainMenu, KeysWithoutAnActionBeepAndLeaveTheMenuAsDrawn) {
   EXPECT_FALSE(f.p.rawDumpMode);
 }
 
-TEST(MainMenu, ServiceKeysSetTheRawDumpAndTheInversion) {
+TEST(MainMenu, ServiceKeysSetTheRawDumpAndTheInversionAndReadTheInstrument) {
   for (const char* key : {"5", "6"}) {
     MenuFixture f;
     f.p.setup.invertReceivedBytes = key[0] == '5' ? 0 : -1;
-    f.os.keys.press(std::string("0") + key);
+    f.os.keys.press(std::string("0") + key + "\r\r");  // no instrument answers: the read times out
     EXPECT_FALSE(f.runUntilScriptEnds());
-    EXPECT_TRUE(f.p.rawDumpMode);
+    EXPECT_EQ(f.os.serial.opens, 2);
+    EXPECT_TRUE(f.p.rawDumpMode);  // still set for the next read
     EXPECT_EQ(f.p.setup.invertReceivedBytes, key[0] == '5' ? -1 : 0);
     EXPECT_EQ(f.beeps(), 1);
+    EXPECT_EQ(f.row(25), "M12");
   }
 }
 

@@ -20,6 +20,12 @@ struct ProgramFixture {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
+  // The same for the screen as the operator last saw it (at the last key wait or pause).
+  std::string shownRow(int r) const {
+    std::string text = os.display.shown.rowText(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
   int beeps() const { return static_cast<int>(os.speaker.tones.size()) / 2; }
 
   fake::FakePlatform os;

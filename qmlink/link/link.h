@@ -1,0 +1,32 @@
+#pragma once
+// The exchange with the instrument: the wake-up, the acknowledged reception
+// of the configuration block and the readings, and the live display.
+#include "link/config_block.h"
+#include "link/reading_pictures.h"
+#include "program.h"
+
+namespace qm {
+
+// Places of the link that the error reports name after their messages.
+enum LinkLocation {
+  kFirstOpening = 501,
+  kWakeUpBytes = 502,
+  kSecondOpening = 503,
+  kBlockReception = 504,
+  kReadingsReception = 505,
+  kBlockDecoding = 506,
+  kLiveReception = 507,
+};
+
+// One exchange with the instrument, as liveMode and rawDumpMode ask. Returns
+// with the new data set in memory (normal read) or after the live display;
+// a time-out, a refused block and the raw dump end by entering the main menu.
+void ReadInstrument(Program& p);
+
+// The live display: the instructions before the exchange, the typed full
+// scale when the instrument sends no block, and the display itself.
+void ShowLiveIntro(Program& p);
+void ManualFullScale(Program& p);
+void LiveDisplay(Program& p);
+
+}  // namespace qm

@@ -1,0 +1,136 @@
+#include <string>
+
+#include "config/textforms.h"
+#include "link/line_steps.h"
+#include "link/link.h"
+#include "shell/channels.h"
+#include "ui/console.h"
+#include "ui/field_entry.h"
+#include "ui/menu_drawing.h"
+
+namespace qm {
+namespace {
+
+// Consecutive quarter-second pauses without a byte that end the display.
+constexpr int kIdleLimit = 10;
+constexpr int kPollPause = 250;
+
+struct LiveGeometry {
+  int valueColumn;
+};
+
+LiveGeometry DrawLiveScreen(Program& p) {
+  const DataSet& d = p.data;
+  ClearScreen(p);
+  const std::string title = p.message(82) + ShortForm(d.fullScale).substr(0, 6) + " " + d.currentTypeUnit;
+  const int length = static_cast<int>(title.size());
+  const int c = NearestWhole(p.layout.centreColumn - length / 2.0);
+  const int w = length - 2;
+  SetCursor(p, p.layout.promptRow - 3, c, 1);
+  PrintLine(p, title);
+  DrawBox(p, p.layout.promptRow - 2, c, w, 3);
+  const int v = c + NearestWhole(1 + (w - 6) / 2.0);
+  SetCursor(p, p.layout.bottomRow, 5, 1);
+  Print(p, p.message(83));
+  return {v};
+}
+
+// Whether the operator has asked to stop: only looked at once a whole
+// reading has arrived; any other key is taken and ignored.
+bool StopKeyPressed(Program& p) {
+  auto key = TakeWaitingKey(p);
+  return key && UpperCase(*key) == p.message(171);
+}
+
+void ShowReading(Program& p, const LiveGeometry& g, int counts) {
+  SetCursor(p, p.layout.promptRow, g.valueColumn, 0);
+  PrintLine(p, PictureForm(p.data.readingFormat, p.data.unitsPerCount * counts));
+}
+
+void End(Program& p) {
+  CloseAllChannels(p);
+  SetCursor(p, p.layout.promptRow, 1, 1);
+  PrintLine(p, p.message(7));
+  SetCursor(p, p.layout.promptRow + 4, 1, 0);
+  PrintLine(p, p.message(84));
+  WaitEnter(p);
+  ClearScreen(p);
+}
+
+void LiveTimeOut(Program& p) {
+  ClearScreen(p);
+  SetCursor(p, p.layout.topRow, 30, 1);
+  PrintLine(p, p.message(6));
+  Beep(p);
+  End(p);
+}
+
+// Shows readings as they come: bytes already waiting are taken at once, and
+// the display waits in quarter-second pauses otherwise. Returns true at the
+// stop key, false after kIdleLimit pauses of silence.
+bool RunLiveLoop(Program& p, const LiveGeometry& g, bool pairs) {
+  int idlePolls = 0;
+  int pairBytes[2] = {0, 0};
+  int receiveIndex = 0;
+  if (!pairs) SendZero(p, kLiveReception);
+  for (;;) {
+    if (idlePolls == kIdleLimit) return false;
+    Pause(p, kPollPause);
+    while (auto byte = ReceiveByte(p, kLiveReception, std::chrono::milliseconds{0})) {
+      SendZero(p, kLiveReception);
+      const int value = AsReceived(p, *byte);
+      if (pairs) {
+        pairBytes[receiveIndex++] = value;
+        if (receiveIndex == 2) {
+          if (StopKeyPressed(p)) return true;
+          receiveIndex = 0;
+          ShowReading(p, g, PairReading(pairBytes[0], pairBytes[1]));
+        }
+      } else {
+        if (StopKeyPressed(p)) return true;
+        ShowReading(p, g, value);
+      }
+      idlePolls = 0;
+    }
+    ++idlePolls;
+  }
+}
+
+}  // namespace
+
+void ShowLiveIntro(Program& p) {
+  SetCursor(p, p.layout.bottomRow - 6, 1, 0);
+  PrintLine(p, p.message(78) + p.message(79));
+  // A line feed and a line end: two rows down.
+  PrintLine(p);
+  PrintLine(p);
+  PrintLine(p, p.message(80));
+}
+
+void ManualFullScale(Program& p) {
+  DataSet& d = p.data;
+  ClearScreen(p);
+  SetCursor(p, p.layout.topRow, 5, 1);
+  Print(p, p.message(81) + "  ");
+  p.field.fieldType = "Int";
+  EditNumberField(p);
+  d.fullScale = p.field.fieldNumber;
+  d.unitsPerCount = d.fullScale / 200;
+  d.maxCount = 255;
+  d.configBlock[0] = 81;
+  d.configBlock[2] = 16;
+  ChooseReadingFormat(d);
+  LiveDisplay(p);
+}
+
+void LiveDisplay(Program& p) {
+  const LiveGeometry g = DrawLiveScreen(p);
+  if (RunLiveLoop(p, g, p.data.fullScaleCounts == 1000)) {
+    ClearScreen(p);
+    End(p);
+  } else {
+    LiveTimeOut(p);
+  }
+}
+
+}  // namespace qm

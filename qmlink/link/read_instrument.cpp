@@ -1,0 +1,171 @@
+#include "config/textforms.h"
+#include "data/dataset.h"
+#include "link/line_steps.h"
+#include "link/link.h"
+#include "shell/channels.h"
+#include "shell/control.h"
+#include "ui/console.h"
+#include "ui/field_entry.h"
+
+namespace qm {
+namespace {
+
+int CentredColumn(const Program& p, int messageNumber) {
+  return NearestWhole(p.layout.centreColumn - static_cast<double>(p.message(messageNumber).size()) / 2);
+}
+
+// Opens the port, wakes the instrument with two 0x00 bytes and, after the
+// operator's Enter, closes the port for 2 s and opens it again: the low
+// pulse on DTR and RTS starts the instrument's transmission.
+void WakeUp(Program& p) {
+  SetCursor(p, p.layout.promptRow, 18, 1);
+  PrintLine(p, p.message(4));
+  ClearDataSet(p);
+  p.data.configBlock.fill(0);
+  WithRecovery(p, Step::WakeUp, kFirstOpening, [&] { p.os.serial.open(p.comOpenString); });
+  Pause(p, 250);
+  SendZero(p, kWakeUpBytes, Step::WakeUp);
+  SendZero(p, kWakeUpBytes, Step::WakeUp);
+  WaitEnter(p);
+  ClearScreen(p);
+  SetCursor(p, p.layout.promptRow, CentredColumn(p, 175), 0);
+  SetColour(p, kInverse);
+  PrintLine(p, p.message(175));
+  SetColour(p, kNormal);
+  p.os.serial.close();
+  Pause(p, 2000);
+  p.data.transferTime = p.clock.timeText();
+  p.data.transferDate = p.clock.dateText();
+  WithRecovery(p, Step::None, kSecondOpening, [&] { p.os.serial.open(p.comOpenString); });
+}
+
+// Receives the 34 block bytes, each acknowledged; false at a time-out.
+bool ReceiveConfigBlock(Program& p) {
+  for (int i = 0; i < kConfigBlockLength; ++i) {
+    auto byte = ReceiveByte(p, kBlockReception, kByteLimit);
+    if (!byte) return false;
+    p.data.configBlock[static_cast<size_t>(i)] = AsReceived(p, *byte);
+    SendZero(p, kBlockReception);
+  }
+  return true;
+}
+
+// Receives readingCount readings of one or two bytes, each byte acknowledged
+// on its own; false at a time-out.
+bool ReceiveReadings(Program& p) {
+  DataSet& d = p.data;
+  const bool pairs = d.fullScaleCounts == 1000;
+  for (int i = 0; i < d.readingCount; ++i) {
+    int bytes[2] = {0, 0};
+    for (int k = 0; k < (pairs ? 2 : 1); ++k) {
+      auto byte = ReceiveByte(p, kReadingsReception, kByteLimit);
+      if (!byte) return false;
+      SendZero(p, kReadingsReception);
+      bytes[k] = AsReceived(p, *byte);
+    }
+    d.readings[static_cast<size_t>(i)] = pairs ? PairReading(bytes[0], bytes[1]) : static_cast<std::int16_t>(bytes[0]);
+  }
+  return true;
+}
+
+// The date and time of the transfer under its heading, while readings come.
+void ShowTransferScreen(Program& p) {
+  const int row = p.layout.promptRow;
+  ClearPromptLines(p, row);
+  const int c = CentredColumn(p, 69);
+  SetCursor(p, row, c, 1);
+  SetColour(p, kInverse);
+  PrintLine(p, p.message(69));
+  SetColour(p, kNormal);
+  PrintLine(p);
+  SetCursor(p, 0, c, 1);
+  PrintLine(p, p.message(19) + ":  " + p.data.transferDate);
+  SetCursor(p, 0, c, 0);
+  PrintLine(p, p.message(20) + ":  " + p.data.transferTime);
+}
+
+[[noreturn]] void TimeOut(Program& p) {
+  CloseAllChannels(p);
+  ClearScreen(p);
+  SetCursor(p, p.layout.topRow, CentredColumn(p, 6), 1);
+  PrintLine(p, p.message(6));
+  SetCursor(p, p.layout.middleRow, 1, 1);
+  PrintLine(p, p.message(7));
+  PrintLine(p);
+  PrintLine(p, p.message(9));
+  Beep(p);
+  WaitEnter(p);
+  ClearScreen(p);
+  throw MenuTransfer{kMainMenu};
+}
+
+// One identification question on the prompt row: the default is shown and
+// an empty entry keeps it.
+std::string AskIdText(Program& p, int label, int length, const std::string& shown) {
+  Print(p, p.message(label) + "   ");
+  FieldState& f = p.field;
+  f.fieldType = "Str";
+  f.fieldMaxLength = length;
+  f.fieldDefault = shown;
+  f.keepDefault = true;
+  EditField(p);
+  return f.fieldValue;
+}
+
+void CompleteRead(Program& p) {
+  DataSet& d = p.data;
+  d.windowMarksValid = false;
+  d.customChartScale = false;
+  d.dataSetName = p.message(61);
+  ClearScreen(p);
+  SetCursor(p, p.layout.promptRow, 1, 1);
+  PrintLine(p, p.message(7));
+  try {
+    WithRecovery(p, Step::None, kBlockDecoding, [&] { DecodeConfigBlock(p); });
+  } catch (...) {
+    // A block that cannot be decoded leaves no data set behind.
+    d.dataSetName = "None";
+    throw;
+  }
+  ClearPromptLines(p, p.layout.bottomRow);
+  Beep(p);
+  WaitEnter(p);
+  ClearScreen(p);
+  SetCursor(p, p.layout.topRow, 5, 1);
+  PrintLine(p, p.message(70) + ":");
+  SetCursor(p, p.layout.promptRow, 1, 1);
+  ProgramSetup& s = p.setup;
+  s.defaultIdText2 = AskIdText(p, 71, s.idText2Length, s.defaultIdText2);
+  if (d.configBlock[0] == 49) {
+    d.idText3 = d.instrumentNumber;
+  } else {
+    ClearPromptLines(p, p.layout.promptRow);
+    s.defaultIdText3 = AskIdText(p, 72, s.idText3Length, s.defaultIdText3);
+    d.idText3 = s.defaultIdText3;
+  }
+  d.idText2 = s.defaultIdText2;
+  p.field.keepDefault = false;
+  p.field.fieldDefault.clear();
+}
+
+}  // namespace
+
+void ReadInstrument(Program& p) {
+  WakeUp(p);
+  DataSet& d = p.data;
+  d.readingCount = 0;
+  if (!ReceiveConfigBlock(p)) {
+    if (p.liveMode) return ManualFullScale(p);
+    TimeOut(p);
+  }
+  CheckConfigBlock(p);
+  if (p.liveMode) {
+    WithRecovery(p, Step::None, kBlockDecoding, [&] { DecodeConfigBlock(p); });
+    return LiveDisplay(p);
+  }
+  ShowTransferScreen(p);
+  if (!ReceiveReadings(p)) TimeOut(p);
+  CompleteRead(p);
+}
+
+}  // namespace qm
