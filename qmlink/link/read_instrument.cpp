@@ -82,6 +82,8 @@ void ShowTransferScreen(Program& p) {
   PrintLine(p, p.message(19) + ":  " + p.data.transferDate);
   SetCursor(p, 0, c, 0);
   PrintLine(p, p.message(20) + ":  " + p.data.transferTime);
+  // Shown now: nothing else is drawn until all readings are in.
+  UpdateScreen(p);
 }
 
 [[noreturn]] void TimeOut(Program& p) {

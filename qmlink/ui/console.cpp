@@ -123,6 +123,8 @@ void PrintNumber(Program& p, double x) {
   p.screen.write(text);
 }
 
+void UpdateScreen(Program& p) { present(p); }
+
 void Pause(Program& p, int milliseconds) {
   present(p);
   p.os.clock.sleepFor(std::chrono::milliseconds{milliseconds});

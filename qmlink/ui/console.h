@@ -37,6 +37,8 @@ void Print(Program& p, std::string_view text);
 void PrintLine(Program& p, std::string_view text = {});
 // A number in its print form; starts a new line first when it does not fit.
 void PrintNumber(Program& p, double x);
+// Brings the terminal up to date at once (the key waits and pauses do it too).
+void UpdateScreen(Program& p);
 // Brings the terminal up to date and pauses.
 void Pause(Program& p, int milliseconds);
 
