@@ -198,7 +198,8 @@ bool LinuxFiles::exists(const std::string& dosName) {
 }
 
 std::vector<std::string> LinuxFiles::list(const std::string& dosPattern) {
-  const auto [dosDir, pattern] = SplitPattern(dosPattern);
+  const auto [dosDir, namePattern] = SplitPattern(dosPattern);
+  const std::string pattern = namePattern;  // a plain variable: lambdas may not capture bindings everywhere
   const HostName dirName = MapDosName(dosDir, drives_);
   const std::string dir = ResolveDirectory(dirName, dirName.parts.size());
   std::vector<std::string> names;
