@@ -1,0 +1,18 @@
+#pragma once
+// One exchange after the program's reopening: the transfer of the block and
+// the readings, or the live display.
+#include "recording.h"
+#include "report.h"
+#include "session.h"
+
+namespace qm7sim {
+
+// The block, then the readings, each byte after the acknowledgement of the
+// one before (or back to back with --no-ack-wait).
+ExchangeFigures RunTransfer(Session& s, const Recording& recording);
+
+// The block (unless --no-block), then one reading every --live-interval
+// until the program closes the line.
+ExchangeFigures RunLive(Session& s, const Recording& recording);
+
+}  // namespace qm7sim
