@@ -24,6 +24,37 @@ void WaitForReadyByte(Session& s) {
   }
 }
 
+// The block, each byte after the acknowledgement of the one before; false
+// once the --stop-after budget is spent.
+bool SendBlock(Sender& sender, const Recording& recording) {
+  for (const std::uint8_t b : recording.block) {
+    if (!sender.send(b)) return false;
+    sender.awaitAck();
+  }
+  return true;
+}
+
+// One reading every --live-interval until the program closes the line.
+ExchangeFigures LiveReadings(Session& s, Sender& sender, const Recording& recording, int width) {
+  const bool ownReadings = !recording.readings.empty() && ReadingWidth(recording.block) == width;
+  const auto values = ownReadings ? recording.readings : SmoothReadings(100, width);
+  const auto interval = std::chrono::milliseconds(s.options.liveIntervalMs);
+  Time next = Clock::now() + interval;
+  for (size_t i = 0;; ++i, next += interval) {
+    if (!sender.idleUntil(next)) return sender.figures("complete");  // the program closed the line
+    std::vector<std::uint8_t> bytes;
+    AppendReading(bytes, values[i % values.size()], width);
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      if (!sender.send(bytes[k])) return SilentUntilHangUp(sender);
+      if (k + 1 < bytes.size()) sender.awaitAck();  // the low byte follows the high byte's acknowledgement
+    }
+  }
+}
+
+// How long after the block's last acknowledgement a live display has sent
+// the 0x00 that starts its one-byte readings.
+constexpr auto kLiveAskWindow = std::chrono::milliseconds(100);
+
 }  // namespace
 
 ExchangeFigures RunTransfer(Session& s, const Recording& recording) {
@@ -50,25 +81,31 @@ ExchangeFigures RunLive(Session& s, const Recording& recording) {
     if (s.options.noBlock) {
       WaitForReadyByte(s);
     } else {
-      for (const std::uint8_t b : recording.block) {
-        if (!sender.send(b)) return SilentUntilHangUp(sender);
-        sender.awaitAck();
-      }
+      if (!SendBlock(sender, recording)) return SilentUntilHangUp(sender);
       width = ReadingWidth(recording.block);
     }
-    const bool ownReadings = !recording.readings.empty() && ReadingWidth(recording.block) == width;
-    const auto values = ownReadings ? recording.readings : SmoothReadings(100, width);
-    const auto interval = std::chrono::milliseconds(s.options.liveIntervalMs);
-    Time next = Clock::now() + interval;
-    for (size_t i = 0;; ++i, next += interval) {
-      if (!sender.idleUntil(next)) return sender.figures("complete");  // the program closed the line
-      std::vector<std::uint8_t> bytes;
-      AppendReading(bytes, values[i % values.size()], width);
-      for (size_t k = 0; k < bytes.size(); ++k) {
-        if (!sender.send(bytes[k])) return SilentUntilHangUp(sender);
-        if (k + 1 < bytes.size()) sender.awaitAck();  // the low byte follows the high byte's acknowledgement
-      }
+    return LiveReadings(s, sender, recording, width);
+  } catch (const Abandoned& a) {
+    return sender.figures(a.outcome);
+  }
+}
+
+ExchangeFigures RunAuto(Session& s, const Recording& recording) {
+  if (ReadingWidth(recording.block) != 1) return RunTransfer(s, recording);
+  Sender sender(s);
+  try {
+    if (!SendBlock(sender, recording)) return SilentUntilHangUp(sender);
+    if (sender.heardWithin(kLiveAskWindow)) {
+      s.log.event("the live display asks for readings");
+      return LiveReadings(s, sender, recording, 1);
     }
+    for (const int value : recording.readings) {
+      std::vector<std::uint8_t> bytes;
+      AppendReading(bytes, value, 1);
+      if (!sender.send(bytes[0])) return SilentUntilHangUp(sender);
+      sender.awaitAck();
+    }
+    return sender.figures("complete");
   } catch (const Abandoned& a) {
     return sender.figures(a.outcome);
   }

@@ -15,4 +15,10 @@ ExchangeFigures RunTransfer(Session& s, const Recording& recording);
 // until the program closes the line.
 ExchangeFigures RunLive(Session& s, const Recording& recording);
 
+// A one-byte instrument that serves both: the block, then the live display's
+// readings when the program sends a 0x00 of its own right after it (as the
+// live display does), else the stored readings. Two-byte recordings are
+// transferred.
+ExchangeFigures RunAuto(Session& s, const Recording& recording);
+
 }  // namespace qm7sim

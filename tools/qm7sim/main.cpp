@@ -30,7 +30,9 @@ void Serve(Session& s, const Recording& recording) {
     WaitForWakeUp(s);
     WaitForReopening(s);
     SleepFor(std::chrono::milliseconds(s.options.settleMs));
-    const ExchangeFigures f = s.options.live ? RunLive(s, recording) : RunTransfer(s, recording);
+    const ExchangeFigures f = s.options.live       ? RunLive(s, recording)
+                              : s.options.autoMode ? RunAuto(s, recording)
+                                                   : RunTransfer(s, recording);
     if (s.line.programAttached() == false) s.line.discardUnread();
     Report(s, f);
     if (!s.options.once) continue;

@@ -33,6 +33,8 @@ Live display:
   --live                   after the block, one reading every interval
   --no-block               live without a block (one-byte readings)
   --live-interval MS       default 500
+  --auto                   one-byte data: the live display when the program asks
+                           for it after the block, else the stored readings
 Timing and sequence:
   --baud N                 line timing: ten bit times per byte each way
   --settle MS              pause after the reopening (default 100)
@@ -46,7 +48,7 @@ Records:
 
 enum OptionId {
   kLink = 1000, kDevice, kFile, kKind, kWidth, kCount, kIntervalTicks, kTicksPerSecond, kFullScale,
-  kOverRangeEvery, kStopAfter, kInvert, kNoAckWait, kLive, kNoBlock, kLiveInterval, kBaud, kSettle,
+  kOverRangeEvery, kStopAfter, kInvert, kNoAckWait, kLive, kNoBlock, kAuto, kLiveInterval, kBaud, kSettle,
   kReopenWait, kOnce, kLog, kReport, kHelp,
 };
 
@@ -66,6 +68,7 @@ const option kLongOptions[] = {
     {"no-ack-wait", no_argument, nullptr, kNoAckWait},
     {"live", no_argument, nullptr, kLive},
     {"no-block", no_argument, nullptr, kNoBlock},
+    {"auto", no_argument, nullptr, kAuto},
     {"live-interval", required_argument, nullptr, kLiveInterval},
     {"baud", required_argument, nullptr, kBaud},
     {"settle", required_argument, nullptr, kSettle},
@@ -137,6 +140,7 @@ Options ParseOptions(int argc, char** argv) {
       case kNoAckWait: o.noAckWait = true; break;
       case kLive: o.live = true; break;
       case kNoBlock: o.noBlock = o.live = true; break;
+      case kAuto: o.autoMode = true; break;
       case kLiveInterval: o.liveIntervalMs = static_cast<int>(wholeNumber(id, arg, 1, 600000)); break;
       case kBaud: o.baud = static_cast<int>(wholeNumber(id, arg, 1, 4000000)); break;
       case kSettle: o.settleMs = static_cast<int>(wholeNumber(id, arg, 0, 600000)); break;
@@ -154,6 +158,7 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   if (optind < argc) throw SetupError("unexpected argument \"" + std::string(argv[optind]) + "\" (see --help)");
+  if (o.autoMode && o.live) throw SetupError("--auto chooses the live display itself: leave out --live and --no-block");
   if (!o.link.empty() && !o.device.empty()) throw SetupError("--link and --device exclude each other");
   if (!o.file.empty() && generationGiven)
     throw SetupError("--file takes its readings from the file: leave out --kind, --width, --count and the like");

@@ -39,6 +39,7 @@ struct Options {
   // Live display.
   bool live = false;
   bool noBlock = false;
+  bool autoMode = false;  // live or transfer, as the program asks
   int liveIntervalMs = 500;
 
   // Timing and sequence.

@@ -46,6 +46,13 @@ bool Sender::awaitByte(Time deadline, std::string& why) {
   return false;
 }
 
+bool Sender::heardWithin(Duration wait) {
+  std::string why;
+  if (awaitByte(Clock::now() + wait, why)) return true;
+  if (why == "hung-up") throw Abandoned{why};
+  return false;
+}
+
 void Sender::awaitAck() {
   std::string why;
   if (!awaitByte(Clock::now() + kAckLimit, why)) throw Abandoned{why};

@@ -31,6 +31,8 @@ class Sender {
   bool send(std::uint8_t b);
   // Waits for the acknowledgement of the byte sent last.
   void awaitAck();
+  // Whether the program sends a byte within `wait` (taken like an acknowledgement).
+  bool heardWithin(Duration wait);
   // Takes acknowledgements until `deadline`; false when the program hangs up.
   bool idleUntil(Time deadline);
   // After sending without waiting: the missing acknowledgements, or why they

@@ -41,5 +41,21 @@ TEST_F(LiveDisplayTest, EndsWhenTheInstrumentFallsSilent) {
   ASSERT_TRUE(waitForMainMenu());
 }
 
+// The run command's simulator: one instrument for a read and the live display.
+TEST_F(LiveDisplayTest, OneSimulatedInstrumentServesAReadAndTheLiveDisplay) {
+  ASSERT_TRUE(startSimulator({"--file", sample("ONEBYTE.DAT"), "--auto", "--live-interval", "200"}));
+  auto& s = start();
+  ASSERT_TRUE(startToMainMenu());
+  ASSERT_TRUE(wakeUp("1"));
+  readThroughToDataOutputMenu(2);
+  s.type("4");
+  ASSERT_TRUE(waitForMainMenu());
+  ASSERT_TRUE(wakeUp("4"));
+  std::string value;
+  ASSERT_TRUE(waitForLiveValue(value));
+  s.type(msg(171));
+  ASSERT_TRUE(waitForMessageAt(kPromptRow + 4, 84));
+}
+
 }  // namespace
 }  // namespace e2e
