@@ -174,6 +174,12 @@ TEST(ReadInstrument, ModemLineAndDeviceFailuresAreReportedWithTheirPlace) {
        },
        {"M45 504"}},
       {"device unavailable", [](LinkFixture& f) { f.os.serial.openFailures = {68}; }, {"M187  501"}},
+      {"adapter unplugged during the block", [](LinkFixture& f) {
+         f.os.serial.onOpen = [](fake::FakeSerialLine& l) {
+           if (l.opens == 2) l.receiveFailure = 57;
+         };
+       },
+       {"M50 504"}},
       {"fallback refused too", [](LinkFixture& f) { f.os.serial.openFailures = {64, 64}; }, {"M52", "", "M60"}},
   };
   for (const Case& c : cases) {
