@@ -14,14 +14,14 @@ constexpr int kTopRow = 5, kPromptRow = 10;
 }  // namespace
 
 ::testing::AssertionResult InstrumentTest::startSimulator(const std::vector<std::string>& args) {
-  ProcessSpec spec;
-  spec.program = QM7SIM_PATH;
-  spec.args = {"--link", (work / "qm7sim.tty").string(), "--report", (work / "qm7sim.report").string(),
+  ProcessSpec launch;
+  launch.program = QM7SIM_PATH;
+  launch.args = {"--link", (work / "qm7sim.tty").string(), "--report", (work / "qm7sim.report").string(),
                "--log", (work / "qm7sim.log").string()};
-  spec.args.insert(spec.args.end(), args.begin(), args.end());
-  spec.cwd = work.path();
-  spec.env = baseEnvironment(work.path());
-  simulator = std::make_unique<ChildProcess>(spec);
+  launch.args.insert(launch.args.end(), args.begin(), args.end());
+  launch.cwd = work.path();
+  launch.env = baseEnvironment(work.path());
+  simulator = std::make_unique<ChildProcess>(launch);
   const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
   while (!std::filesystem::exists(work / "qm7sim.tty")) {
     if (!simulator->running()) return ::testing::AssertionFailure() << "the simulator ended at its start";
