@@ -15,11 +15,9 @@ namespace {
 constexpr int kIdleLimit = 10;
 constexpr int kPollPause = 250;
 
-struct LiveGeometry {
-  int valueColumn;
-};
-
-LiveGeometry DrawLiveScreen(Program& p) {
+// Draws the title, the frame and the stop prompt; returns the column of the
+// six-character value centred in the frame.
+int DrawLiveScreen(Program& p) {
   const DataSet& d = p.data;
   ClearScreen(p);
   const std::string title = p.message(82) + ShortForm(d.fullScale).substr(0, 6) + " " + d.currentTypeUnit;
@@ -32,7 +30,7 @@ LiveGeometry DrawLiveScreen(Program& p) {
   const int v = c + NearestWhole(1 + (w - 6) / 2.0);
   SetCursor(p, p.layout.bottomRow, 5, 1);
   Print(p, p.message(83));
-  return {v};
+  return v;
 }
 
 // Whether the operator has asked to stop: only looked at once a whole
@@ -42,8 +40,8 @@ bool StopKeyPressed(Program& p) {
   return key && UpperCase(*key) == p.message(171);
 }
 
-void ShowReading(Program& p, const LiveGeometry& g, int counts) {
-  SetCursor(p, p.layout.promptRow, g.valueColumn, 0);
+void ShowReading(Program& p, int valueColumn, int counts) {
+  SetCursor(p, p.layout.promptRow, valueColumn, 0);
   PrintLine(p, PictureForm(p.data.readingFormat, p.data.unitsPerCount * counts));
 }
 
@@ -68,7 +66,7 @@ void LiveTimeOut(Program& p) {
 // Shows readings as they come: bytes already waiting are taken at once, and
 // the display waits in quarter-second pauses otherwise. Returns true at the
 // stop key, false after kIdleLimit pauses of silence.
-bool RunLiveLoop(Program& p, const LiveGeometry& g, bool pairs) {
+bool RunLiveLoop(Program& p, int valueColumn, bool pairs) {
   int idlePolls = 0;
   int pairBytes[2] = {0, 0};
   int receiveIndex = 0;
@@ -84,11 +82,11 @@ bool RunLiveLoop(Program& p, const LiveGeometry& g, bool pairs) {
         if (receiveIndex == 2) {
           if (StopKeyPressed(p)) return true;
           receiveIndex = 0;
-          ShowReading(p, g, PairReading(pairBytes[0], pairBytes[1]));
+          ShowReading(p, valueColumn, PairReading(pairBytes[0], pairBytes[1]));
         }
       } else {
         if (StopKeyPressed(p)) return true;
-        ShowReading(p, g, value);
+        ShowReading(p, valueColumn, value);
       }
       idlePolls = 0;
     }
@@ -124,8 +122,8 @@ void ManualFullScale(Program& p) {
 }
 
 void LiveDisplay(Program& p) {
-  const LiveGeometry g = DrawLiveScreen(p);
-  if (RunLiveLoop(p, g, p.data.fullScaleCounts == 1000)) {
+  const int valueColumn = DrawLiveScreen(p);
+  if (RunLiveLoop(p, valueColumn, p.data.fullScaleCounts == 1000)) {
     ClearScreen(p);
     End(p);
   } else {

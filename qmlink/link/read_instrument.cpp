@@ -101,6 +101,10 @@ void ShowTransferScreen(Program& p) {
   throw MenuTransfer{kMainMenu};
 }
 
+void Decode(Program& p) {
+  WithRecovery(p, Step::None, kBlockDecoding, [&] { DecodeConfigBlock(p); });
+}
+
 // One identification question on the prompt row: the default is shown and
 // an empty entry keeps it.
 std::string AskIdText(Program& p, int label, int length, const std::string& shown) {
@@ -123,7 +127,7 @@ void CompleteRead(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   PrintLine(p, p.message(7));
   try {
-    WithRecovery(p, Step::None, kBlockDecoding, [&] { DecodeConfigBlock(p); });
+    Decode(p);
   } catch (...) {
     // A block that cannot be decoded leaves no data set behind.
     d.dataSetName = "None";
@@ -162,7 +166,7 @@ void ReadInstrument(Program& p) {
   }
   CheckConfigBlock(p);
   if (p.liveMode) {
-    WithRecovery(p, Step::None, kBlockDecoding, [&] { DecodeConfigBlock(p); });
+    Decode(p);
     return LiveDisplay(p);
   }
   ShowTransferScreen(p);

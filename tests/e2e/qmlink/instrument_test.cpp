@@ -60,6 +60,7 @@ void InstrumentTest::readThroughToDataOutputMenu(int idQuestions) {
     s.press(Key::Enter);
   }
   ASSERT_TRUE(s.waitUntil("the data output menu", [&] { return s.columnOf(6, msg(73)) > 0; }));
+  ASSERT_TRUE(s.settle());  // the menu discards keys typed before it waits
 }
 
 ::testing::AssertionResult InstrumentTest::waitForLiveValue(std::string& value) {
