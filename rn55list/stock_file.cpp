@@ -9,7 +9,9 @@
 //   HISTORY                                     <- the word alone: values end
 //   2024-03-02 counted the drawer               <- notes, not read
 //
-// - Lines end with LF or CR LF. Blank lines and notes after "#" are skipped.
+// - Lines end with LF, CR LF or CR alone, as editors on various systems save
+//   them; a UTF-8 byte order mark at the start is skipped. Blank lines and
+//   notes after "#" are skipped.
 // - "begin" and "HISTORY" are matched without regard to case, on a line of
 //   their own (a note may follow); before "begin" the word HISTORY is heading
 //   text like any other.
@@ -36,6 +38,7 @@ constexpr std::string_view kInStockFlag = "1";
 constexpr std::string_view kNotInStockFlag = "0";
 constexpr char kNoteMark = '#';
 constexpr std::size_t kLongestQuote = 30;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -72,25 +75,44 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-ListError AtLine(int line, const std::string& problem) {
-  return ListError(std::string(kDataFileName) + " line " + std::to_string(line) + ": " + problem);
+// The next line of the text from `position` on, without its line end;
+// `position` moves past the line end.
+std::string_view NextLine(std::string_view text, std::size_t& position) {
+  std::size_t end = text.find_first_of("\r\n", position);
+  if (end == std::string_view::npos) end = text.size();
+  const std::string_view line = text.substr(position, end - position);
+  position = text.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+  return line;
 }
 
-StockEntry ReadEntry(std::string_view text, int line) {
+// Names the file and the line of a fault.
+class FaultPlace {
+ public:
+  explicit FaultPlace(std::string_view fileName) : fileName_(fileName) {}
+  ListError AtLine(int line, const std::string& problem) const {
+    return ListError(fileName_ + " line " + std::to_string(line) + ": " + problem);
+  }
+  ListError InFile(const std::string& problem) const { return ListError(fileName_ + ": " + problem); }
+
+ private:
+  std::string fileName_;
+};
+
+StockEntry ReadEntry(std::string_view text, int line, const FaultPlace& place) {
   // The items are parted by blanks, tabs or a comma.
   const std::vector<std::string_view> items = SplitText(text, " \t,");
   if (items.size() != 2) {
-    throw AtLine(line, "expected a value and a stock flag (1 or 0), not " + Quoted(text));
+    throw place.AtLine(line, "expected a value and a stock flag (1 or 0), not " + Quoted(text));
   }
   StockEntry entry;
   entry.line = line;
   try {
     entry.value = ReadValue(items[0]);
   } catch (const ItemError& e) {
-    throw AtLine(line, Quoted(items[0]) + " " + e.what());
+    throw place.AtLine(line, Quoted(items[0]) + " " + e.what());
   }
   if (items[1] != kInStockFlag && items[1] != kNotInStockFlag) {
-    throw AtLine(line, Quoted(items[1]) + " is not a stock flag: 1 is in stock, 0 is not");
+    throw place.AtLine(line, Quoted(items[1]) + " is not a stock flag: 1 is in stock, 0 is not");
   }
   entry.inStock = items[1] == kInStockFlag;
   return entry;
@@ -98,19 +120,16 @@ StockEntry ReadEntry(std::string_view text, int line) {
 
 }  // namespace
 
-std::vector<StockEntry> ParseStockFile(std::string_view text) {
+std::vector<StockEntry> ParseStockFile(std::string_view text, std::string_view fileName) {
+  const FaultPlace place(fileName);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<StockEntry> entries;
   int line = 0;
   int beginLine = 0;
   std::size_t position = 0;
   while (position < text.size()) {
-    std::size_t end = text.find('\n', position);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view content = text.substr(position, end - position);
-    position = end + 1;
+    std::string_view content = NextLine(text, position);
     ++line;
-    if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-
     content = Trimmed(content.substr(0, content.find(kNoteMark)));
     if (beginLine == 0) {
       if (IsWord(content, kBeginWord)) beginLine = line;
@@ -118,25 +137,27 @@ std::vector<StockEntry> ParseStockFile(std::string_view text) {
     }
     if (IsWord(content, kHistoryWord)) break;
     if (content.empty()) continue;
-    entries.push_back(ReadEntry(content, line));
+    entries.push_back(ReadEntry(content, line, place));
   }
 
   if (beginLine == 0) {
-    throw ListError(std::string(kDataFileName) +
-                    ": no \"begin\" line (the values start after a line holding only the word begin)");
+    throw place.InFile("no \"begin\" line (the values start after a line holding only the word begin)");
   }
-  if (entries.empty()) throw AtLine(beginLine, "no values follow the \"begin\" line");
+  if (entries.empty()) throw place.AtLine(beginLine, "no values follow the \"begin\" line");
   std::map<CentiOhms, int> lineOfValue;
   for (const StockEntry& entry : entries) {
     const auto [first, isNew] = lineOfValue.emplace(entry.value, entry.line);
     if (!isNew) {
-      throw AtLine(entry.line, "the value " + *FiveDigitForm(entry.value) +
-                                   " is listed again (first on line " + std::to_string(first->second) + ")");
+      throw place.AtLine(entry.line, "the value " + *FiveDigitForm(entry.value) +
+                                         " is listed again (first on line " + std::to_string(first->second) + ")");
     }
   }
   return entries;
 }
 
-std::vector<StockEntry> getfile() { return ParseStockFile(ReadDataFile(kDataFileName)); }
+std::vector<StockEntry> getfile() {
+  const DataFile file = ReadDataFile(kDataFileName);
+  return ParseStockFile(file.text, file.name);
+}
 
 }  // namespace rn55

@@ -17,10 +17,11 @@ struct StockEntry {
 };
 
 // The entries of the stock file's text, in file order. A file that breaks the
-// layout gives a ListError naming RN55.DAT and the line.
-std::vector<StockEntry> ParseStockFile(std::string_view text);
+// layout gives a ListError naming the file and the line.
+std::vector<StockEntry> ParseStockFile(std::string_view text, std::string_view fileName = kDataFileName);
 
-// Gets the input file: RN55.DAT from the current directory, read and checked.
+// Gets the input file: RN55.DAT (its name in any case) from the current
+// directory, read and checked.
 std::vector<StockEntry> getfile();
 
 }  // namespace rn55

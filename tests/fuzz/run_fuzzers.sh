@@ -28,6 +28,8 @@ for source in "$root"/tests/rn55list/*_fuzz.cpp; do
   targets+=("$name")
   folder[$name]=tests/rn55list
 done
+# Seeds kept where the program ships them rather than copied into a corpus folder.
+declare -A shipped_seed=([rn55list_stock_file_fuzz]="$root/rn55list/RN55.DAT")
 ninja -C "$build" "${targets[@]}"
 
 failed=0
@@ -35,6 +37,7 @@ for target in "${targets[@]}"; do
   # New inputs go to a work corpus in the build directory; the seeds stay untouched.
   work="$build/fuzz-work/$target"
   mkdir -p "$work/corpus" "$work/artifacts"
+  if [ -n "${shipped_seed[$target]:-}" ]; then cp "${shipped_seed[$target]}" "$work/corpus/"; fi
   corpora=("$work/corpus")
   [ -d "$here/corpus/$target" ] && corpora+=("$here/corpus/$target")
   if "$build/${folder[$target]}/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \

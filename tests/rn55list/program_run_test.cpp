@@ -93,6 +93,36 @@ TEST_F(Rn55list, AFaultyStockFileStopsItBeforeAnyOutput) {
   }
 }
 
+TEST_F(Rn55list, FindsTheStockFileWhateverTheCaseOfItsName) {
+  dir.Write("rn55.dat", kSmallFile);
+  const Outcome run = dir.Run({});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, kSmallList);
+
+  // Every file here has the same fault, so the message tells which one was read.
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    const char* message;
+  } cases[] = {
+      {"the exact name first", {"rn55.dat", "RN55.DAT", "Rn55.Dat"},
+       "rn55list: RN55.DAT line 2: \"x\" is not a stock flag: 1 is in stock, 0 is not\n"},
+      {"else the first in byte order", {"rn55.dat", "Rn55.dat", "RN55.dat"},
+       "rn55list: RN55.dat line 2: \"x\" is not a stock flag: 1 is in stock, 0 is not\n"},
+      {"only the whole name", {"RN55.DAT.BAK", "RN55", "xrn55.dat"},
+       "rn55list: RN55.DAT: not found in the current directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory here;
+    for (const std::string& file : c.files) here.Write(file, "begin\n10.0 x\n");
+    const Outcome faulty = here.Run({});
+    EXPECT_EQ(faulty.status, 1);
+    EXPECT_EQ(faulty.out, "");
+    EXPECT_EQ(faulty.err, c.message);
+  }
+}
+
 TEST_F(Rn55list, AnUnreadableStockFileIsNamed) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   dir.Write("RN55.DAT", kSmallFile, 0);

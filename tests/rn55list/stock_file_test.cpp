@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "error_text.h"
 #include "list_error.h"
+#include "stock_list.h"
 
 namespace rn55 {
 namespace {
@@ -29,6 +33,48 @@ TEST(StockFile, ReadsTheValuesBetweenBeginAndHistory) {
   EXPECT_FALSE(entries[1].inStock);
   EXPECT_EQ(entries[2].value, 100'000'000u);
   EXPECT_EQ(entries[2].line, 9);
+}
+
+struct SavedForm {
+  const char* name;
+  const char* text;
+  int lineOf10;  // where the two values stand
+  int lineOf4k99;
+};
+
+TEST(StockFile, ReadsEveryLineEndAndAByteOrderMark) {
+  // The same file as different editors save it.
+  const SavedForm cases[] = {
+      {"LF", "Drawer 3\nbegin\n10.0 1\n\n4.99k 0\nHISTORY\n1.00M 1\n", 3, 5},
+      {"CR LF", "Drawer 3\r\nbegin\r\n10.0 1\r\n\r\n4.99k 0\r\nHISTORY\r\n1.00M 1\r\n", 3, 5},
+      {"CR alone", "Drawer 3\rbegin\r10.0 1\r\r4.99k 0\rHISTORY\r1.00M 1\r", 3, 5},
+      {"mixed, no end on the last line", "Drawer 3\rbegin\r\n10.0 1\n\r\n4.99k 0\rHISTORY", 3, 5},
+      {"byte order mark, CR alone", "\xEF\xBB\xBF" "Drawer 3\rbegin\r10.0 1\r\r4.99k 0\rHISTORY\r", 3, 5},
+      {"byte order mark just before begin", "\xEF\xBB\xBF" "begin\r\n10.0 1\r\n4.99k 0", 2, 3},
+  };
+  for (const SavedForm& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<StockEntry> entries;
+    try {
+      entries = ParseStockFile(c.text);
+    } catch (const ListError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].value, 1000u);
+    EXPECT_EQ(entries[0].line, c.lineOf10);
+    EXPECT_EQ(entries[1].value, 499000u);
+    EXPECT_EQ(entries[1].line, c.lineOf4k99);
+  }
+}
+
+TEST(StockFile, TheShippedFileIsReadWhole) {
+  // The shipped file is also the fuzz target's seed: it must reach the list and its pages.
+  std::ifstream in(RN55LIST_SHIPPED_STOCK_FILE, std::ios::binary);
+  ASSERT_TRUE(in) << RN55LIST_SHIPPED_STOCK_FILE;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(makelist(ParseStockFile(text)).summary, "481 values, 156 in stock.");
 }
 
 struct BrokenFile {
