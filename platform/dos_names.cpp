@@ -65,7 +65,14 @@ HostName MapDosName(std::string_view dosName, const DriveMap& drives) {
     while (end < dosName.size() && !IsSeparator(dosName[end])) ++end;
     std::string_view part = dosName.substr(0, end);
     dosName.remove_prefix(end < dosName.size() ? end + 1 : end);
-    if (part.empty()) continue;  // a leading "\" or a doubled one
+    if (part.empty() || part == ".") continue;  // a leading "\", a doubled one, this directory
+    // ".." is resolved here, on the name alone, so that no name leads above
+    // the directory its drive stands for.
+    if (part == "..") {
+      if (host.parts.empty()) throw RunTimeError(76);
+      host.parts.pop_back();
+      continue;
+    }
     if (part.find('\0') != std::string_view::npos) throw RunTimeError(64);
     std::string hostPart = Cp437ToUtf8(part);
     if (hostPart.size() > kLongestComponent) throw RunTimeError(64);

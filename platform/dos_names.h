@@ -19,8 +19,10 @@ struct HostName {
 
 // Splits a DOS name into its host components. The working directory stands
 // for the root of the current drive, so "\X" and "X" are the same file.
-// RunTimeError 71 for a drive the map leaves empty; 64 for a component that
-// holds a NUL byte or is longer than 255 bytes on the host.
+// "." and ".." are resolved on the name itself. RunTimeError 71 for a drive
+// the map leaves empty; 76 for a ".." above the drive's directory (or the
+// working directory); 64 for a component that holds a NUL byte or is longer
+// than 255 bytes on the host.
 HostName MapDosName(std::string_view dosName, const DriveMap& drives);
 inline std::string HostPathOf(std::string_view dosName, const DriveMap& drives) {
   return MapDosName(dosName, drives).path();

@@ -17,7 +17,8 @@ class FileSystem {
   // The whole content of an existing file (name looked up without regard to case).
   virtual std::string readFile(const std::string& dosName) = 0;
   // Replaces (or creates) the file with `content`: written to a temporary file
-  // and renamed over the old one, so a failed write never damages it.
+  // and renamed over the old one, so a failed write never damages it. A
+  // write-protected file is refused with 70 and left as it is.
   virtual void writeFile(const std::string& dosName, std::string_view content) = 0;
   virtual bool exists(const std::string& dosName) = 0;
   // Names (upper case, without directory) of the files matching a DOS pattern
@@ -25,6 +26,10 @@ class FileSystem {
   virtual std::vector<std::string> list(const std::string& dosPattern) = 0;
   // Free bytes on the file system holding the directory of `dosPattern`.
   virtual std::int64_t bytesFree(const std::string& dosPattern) = 0;
+  // Removes what writes of `dosName` interrupted by the end of their program
+  // left behind (their temporary files); those of a running program stay.
+  // Never fails: a leftover that cannot be removed harms nothing.
+  virtual void removeLeftovers(const std::string& dosName) = 0;
 };
 
 }  // namespace qm

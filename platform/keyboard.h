@@ -4,6 +4,10 @@
 // "\0P" down, "\0K" left, "\0M" right, "\0G" Home, "\0O" End, "\0I" PgUp,
 // "\0Q" PgDn, "\0R" Ins, "\0S" Del, "\0;" to "\0D" F1 to F10).
 // Enter is 13, Backspace 8, Tab 9, Esc 27.
+//
+// A typed character the program cannot take (one code page 437 lacks, or
+// bytes that are no character) comes as kRefusedKey, an empty key: the
+// caller gives the warning signal and reads on.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -19,5 +23,6 @@ class Keyboard {
 };
 
 constexpr std::chrono::milliseconds kWaitForever{-1};
+inline const std::string kRefusedKey;
 
 }  // namespace qm

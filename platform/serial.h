@@ -23,7 +23,12 @@ class SerialPort {
   // 57 when the device has gone.
   virtual std::optional<std::uint8_t> receive(std::chrono::milliseconds timeout) = 0;
   // Switches DTR and RTS off and closes the device; nothing when not open.
+  // The claim on the device stays, so that no other program takes it while
+  // the port is closed between the openings of one exchange.
   virtual void close() = 0;
+  // The exchange is over: closes the port when it is open and gives up the
+  // claim on the device.
+  virtual void release() = 0;
   virtual bool isOpen() const = 0;
 };
 

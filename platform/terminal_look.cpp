@@ -14,13 +14,13 @@ int TerminalColourOf(int pcColour) {
   return kOrder[pcColour & 7] + (pcColour & 8);
 }
 
-CellLook LookOfCell(int fg, int bg, int colours) {
+CellLook LookOfCell(int fg, int bg, int colours, int normalBg) {
   CellLook look;
   look.blink = (fg & kBlink) != 0;
   fg &= 15;
   bg &= 7;
   if (colours <= 0) {
-    look.reverse = bg != 0;
+    look.reverse = bg != (normalBg & 7);
     look.bold = fg >= 8;
     look.invisible = fg == bg;
     return look;

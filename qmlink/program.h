@@ -17,6 +17,7 @@ struct ConsoleState {
   int promptExtraLines = 0;  // rows above the given one that ClearPromptLines blanks too
   std::string lastKey;       // the last key read
   int cursorScanLine = 6;
+  bool beepSilenced = false;  // a tone that cannot sound has been reported: Beep is silent
 };
 
 // Settings and results of typed field entry.
@@ -58,6 +59,7 @@ struct Program {
   int currentMenu = 0;
   bool keepScreen = false;
   bool setupChanged = false;
+  bool exitWriteFailed = false;  // leaving the program could not write the setup file
   int menuChoice = 0;
   std::string menuKey;
 

@@ -45,6 +45,8 @@ class FakeKeyboard : public Keyboard {
   // type-ahead does not see them, a wait takes the next one.
   void press(const std::string& keys);
   void pressKey(const std::string& key) { keys_.push_back({clock_.now, key, true}); }
+  // A typed character the program cannot take, pressed like a key.
+  void pressRefused() { pressKey(kRefusedKey); }
   // A key that arrives `after` the last scheduled one (or from now).
   void keyAfter(milliseconds after, const std::string& key);
   std::optional<std::string> pollKey(milliseconds timeout) override;
@@ -77,6 +79,7 @@ class FakeFiles : public FileSystem {
   bool exists(const std::string& dosName) override;
   std::vector<std::string> list(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string&) override { return freeBytes; }
+  void removeLeftovers(const std::string&) override {}  // writes here leave nothing behind
 
   std::map<std::string, std::string> files;  // by upper-case DOS name
   std::map<std::string, int> failRead;       // name -> error number raised on read

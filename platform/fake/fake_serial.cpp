@@ -23,6 +23,7 @@ void FakeSerialLine::open(const std::string& openText) {
   }
   settings = *parsed;
   open_ = true;
+  claimed_ = true;
   ++opens;
   note("open " + openText);
   note("DTR on");
@@ -68,6 +69,11 @@ void FakeSerialLine::close() {
   note("RTS off");
   note("close");
   if (onClose) onClose(*this);
+}
+
+void FakeSerialLine::release() {
+  close();
+  claimed_ = false;
 }
 
 void FakeSerialLine::arrive(std::uint8_t byte, milliseconds after) {

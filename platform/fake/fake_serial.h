@@ -27,7 +27,10 @@ class FakeSerialLine : public SerialPort {
   void send(std::uint8_t byte) override;
   std::optional<std::uint8_t> receive(milliseconds timeout) override;
   void close() override;
+  void release() override;
   bool isOpen() const override { return open_; }
+  // Whether the device is claimed: from an opening until the release.
+  bool claimed() const { return claimed_; }
 
   // A byte from the instrument that arrives `after` from now.
   void arrive(std::uint8_t byte, milliseconds after = milliseconds{0});
@@ -54,6 +57,7 @@ class FakeSerialLine : public SerialPort {
   void note(const std::string& what);
   FakeClock& clock_;
   bool open_ = false;
+  bool claimed_ = false;
   struct Pending { milliseconds at; std::uint8_t byte; };
   std::deque<Pending> pending_;
 };

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/cp437.h"
 #include "platform/host_errors.h"
+#include "platform/linux/signals.h"
 #include "platform/runtime_error.h"
 
 namespace qm::host {
@@ -59,7 +62,6 @@ void ForEachEntry(const std::string& dir, const std::function<void(const std::st
 // The name under which `wanted` exists in `dir`, without regard to case
 // (the exact spelling first; among several others the first in byte order).
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& wanted) {
-  if (wanted == "." || wanted == "..") return wanted;
   struct stat info {};
   if (lstat(Join(dir, wanted).c_str(), &info) == 0) return wanted;
   if (errno == ENOTDIR) throw RunTimeError(76);
@@ -125,17 +127,95 @@ void WriteAll(int fd, std::string_view content) {
   }
 }
 
-// A new file beside the target that no other writer uses. Its name starts
-// with "." so a listing never shows one left behind by a crash.
+// Temporary files are named ".QMLINK-<pid>-<n>.TMP": the "." keeps them out of
+// every listing, the process number tells whether their writer still lives.
+constexpr std::string_view kTemporaryPrefix = ".QMLINK-";
+constexpr std::string_view kTemporarySuffix = ".TMP";
+
+std::string TemporaryName(pid_t pid, unsigned n) {
+  return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(n) +
+         std::string(kTemporarySuffix);
+}
+
+// The writer's process number of a temporary file name, or nullopt for any other name.
+std::optional<pid_t> TemporaryWriter(std::string_view name) {
+  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
+      !name.ends_with(kTemporarySuffix))
+    return std::nullopt;
+  name.remove_prefix(kTemporaryPrefix.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const auto digits = [](std::string_view t) {
+    return !t.empty() && t.size() <= 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return std::nullopt;
+  const long long pid = std::stoll(std::string(name.substr(0, dash)));
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+// A new file in `dir` that no other writer uses. Every temporary file of the
+// program is made here.
 std::pair<std::string, int> CreateTemporary(const std::string& dir) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = Join(dir, ".QMLINK-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".TMP");
+    std::string path = Join(dir, TemporaryName(getpid(), counter++));
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return {path, fd};
+    if (errno == ENOENT) throw RunTimeError(76);  // the directory is not there
     if (errno != EEXIST) ThrowErrno(errno);
   }
   ThrowErrno(EEXIST);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that writing `path` replaces: a symbolic link is followed, through
+// further links, to the file it names (which need not exist yet), so that the
+// link stays a link and its target gets the new content.
+std::string FollowLinks(std::string path) {
+  constexpr int kMostLinks = 40;  // as the host allows in one path
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      ThrowErrno(errno);
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) ThrowErrno(errno);
+    target.resize(static_cast<std::size_t>(n));
+    path = target.starts_with('/') ? target : Join(DirectoryOf(path), target);
+  }
+  ThrowErrno(ELOOP);
+}
+
+// A file the user may not write is write-protected, as a DOS read-only file
+// is: one without any write permission bit (which a privileged user could
+// still write) as well as one the user lacks the permission for. Anything
+// but a plain file cannot be replaced either.
+void RefuseProtected(const std::string& path, const struct stat& info) {
+  if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+    throw RunTimeError(70);
+}
+
+// Removes the temporary files in `dir` whose writer has ended; those of a
+// running program (this one, or another using the same directory) stay.
+void SweepDirectory(const std::string& dir) {
+  ForEachEntry(dir, [&](const std::string& name) {
+    const auto writer = TemporaryWriter(name);
+    if (!writer || *writer == getpid()) return;
+    if (kill(*writer, 0) == 0 || errno != ESRCH) return;
+    const std::string path = Join(dir, name);
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
+  });
 }
 
 }  // namespace
@@ -166,25 +246,48 @@ std::string LinuxFiles::readFile(const std::string& dosName) {
 
 void LinuxFiles::writeFile(const std::string& dosName, std::string_view content) {
   const FoundFile file = LookUpFile(dosName, drives_);
-  const std::string target = Join(file.dir, file.host ? *file.host : AsciiUpper(file.leaf));
+  const std::string target = FollowLinks(Join(file.dir, file.host ? *file.host : AsciiUpper(file.leaf)));
+  const std::string dir = DirectoryOf(target);
   struct stat old {};
-  const bool keepMode = file.host && stat(target.c_str(), &old) == 0;
+  const bool replacing = stat(target.c_str(), &old) == 0;
+  if (replacing) RefuseProtected(target, old);
 
-  auto [temporary, rawFd] = CreateTemporary(file.dir);
+  auto [temporary, rawFd] = CreateTemporary(dir);
   Descriptor fd(rawFd);
+  // Removed by the crash handler should the program die before the rename.
+  NoteTemporaryFile(temporary);
   try {
     WriteAll(fd.get(), content);
-    if (keepMode) fchmod(fd.get(), old.st_mode & 07777);
+    if (replacing) {
+      // The owner stays where the user may give a file away (a privileged
+      // user); it goes first, since a change of owner clears set-id bits.
+      [[maybe_unused]] const int ownerKept = fchown(fd.get(), old.st_uid, old.st_gid);
+      fchmod(fd.get(), old.st_mode & 07777);
+    }
     if (fsync(fd.get()) != 0 || fd.close() != 0) ThrowErrno(errno);
     if (rename(temporary.c_str(), target.c_str()) != 0) ThrowErrno(errno);
   } catch (...) {
     fd.close();
     unlink(temporary.c_str());
+    ForgetTemporaryFile();
     throw;
   }
+  ForgetTemporaryFile();
   // Make the rename itself last; a directory that cannot be synced is no failure.
-  Descriptor dir(open(file.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) fsync(dir.get());
+  Descriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) fsync(dirFd.get());
+}
+
+void LinuxFiles::removeLeftovers(const std::string& dosName) {
+  try {
+    const FoundFile file = LookUpFile(dosName, drives_);
+    SweepDirectory(file.dir);
+    const std::string path = Join(file.dir, file.host ? *file.host : file.leaf);
+    const std::string target = FollowLinks(path);
+    if (target != path) SweepDirectory(DirectoryOf(target));
+  } catch (const RunTimeError&) {
+    // Leftovers that cannot be reached harm nothing; the next start tries again.
+  }
 }
 
 bool LinuxFiles::exists(const std::string& dosName) {
@@ -205,8 +308,11 @@ std::vector<std::string> LinuxFiles::list(const std::string& dosPattern) {
   std::vector<std::string> names;
   ForEachEntry(dir, [&](const std::string& hostName) {
     if (hostName.front() == '.') return;
+    // A name is listed only when the open maps it back to this entry: a
+    // character the code page shows as a symbol (U+00A7 for 0x15) or only
+    // resembles (U+03B2 for 0xE1) would name another file.
     auto name = Utf8ToCp437(hostName);
-    if (!name) return;
+    if (!name || AsciiUpper(Cp437ToUtf8(*name)) != AsciiUpper(hostName)) return;
     std::string upper = AsciiUpper(*name);
     if (MatchesDosPattern(pattern, upper) && IsRegularFile(Join(dir, hostName))) names.push_back(upper);
   });

@@ -13,12 +13,19 @@ class LinuxFiles : public FileSystem {
   // Files above kLargestFile are no file of the program's: refused with 72.
   std::string readFile(const std::string& dosName) override;
   // A file that exists under another case keeps its host name; a new one gets
-  // the upper-case name. The content goes to a temporary file in the same
-  // directory, is synced, and replaces the old file by rename.
+  // the upper-case name. A symbolic link is followed: its target is replaced.
+  // The content goes to a temporary file beside the file it replaces, is
+  // synced, and replaces the old file by rename, keeping its mode (and its
+  // owner where the user may). A file without any write bit, one the user may
+  // not write, or one that is no plain file is write-protected (70) and stays.
   void writeFile(const std::string& dosName, std::string_view content) override;
   bool exists(const std::string& dosName) override;
-  // Regular files only; names the code page cannot show are left out.
+  // Regular files only; a name that code page 437 cannot write so that it
+  // opens the same file again is left out.
   std::vector<std::string> list(const std::string& dosPattern) override;
+  // Removes the temporary files of writes whose process has ended, beside the
+  // file and beside a link's target. Never fails.
+  void removeLeftovers(const std::string& dosName) override;
   std::int64_t bytesFree(const std::string& dosPattern) override;
 
   static constexpr std::int64_t kLargestFile = 16 * 1024 * 1024;

@@ -39,7 +39,7 @@ class LinuxPlatform {
   LinuxSpeaker speaker_{devices_.sound, [this] { console_.bell(); }, STDOUT_FILENO};
   LinuxShell shell_{console_};
   LinuxPrinter printer_{devices_};
-  LinuxSerialPort serial_{devices_};
+  LinuxSerialPort serial_{devices_, DefaultLockDirectory(), [this] { console_.presentAttached(); }};
   Platform platform_{console_, console_, clock_, files_, speaker_, shell_, printer_, serial_};
 };
 

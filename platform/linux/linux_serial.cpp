@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,17 +42,27 @@ void LinuxSerialPort::open(const std::string& openText) {
   settings_ = *parsed;
   const std::string path = devices_.comDevice(settings_.port);
   if (path.empty()) throw RunTimeError(68);
+  // The lock file first: a device another program has is not even opened.
+  if (!lock_.claim(path)) throw RunTimeError(68);
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) throw RunTimeError(68);
-  // The lock holds between any two opens; TIOCEXCL also keeps out programs
-  // that do not lock, but not one running as root.
+  if (fd_ < 0) {
+    lock_.release();
+    throw RunTimeError(68);
+  }
+  // The descriptor lock holds between any two opens, also of programs that
+  // keep no lock files; TIOCEXCL keeps out programs that lock neither way,
+  // but not one running as root.
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(std::exchange(fd_, -1));
+    lock_.release();
     throw RunTimeError(68);
   }
   ioctl(fd_, TIOCEXCL);
   hasModemLines_ = false;
-  // The input queue is kept: the instrument may start sending as soon as the port opens.
+  // What came while the port was closed (a pseudo-terminal or a network
+  // bridge keeps it) is no answer to this opening: dropped at once, before
+  // DTR and RTS tell the instrument to start, so nothing of its answer is lost.
+  tcflush(fd_, TCIFLUSH);
   if (!ApplyLineSettings(fd_, settings_)) refuseOpen();
   const int lines = TIOCM_DTR | TIOCM_RTS;
   hasModemLines_ = ioctl(fd_, TIOCMBIS, &lines) == 0;
@@ -59,7 +70,7 @@ void LinuxSerialPort::open(const std::string& openText) {
 }
 
 void LinuxSerialPort::refuseOpen() {
-  close();
+  release();
   throw RunTimeError(68);
 }
 
@@ -76,7 +87,7 @@ void LinuxSerialPort::awaitLines() {
   const int lines = modemLines();
   if ((lines & wanted) == wanted) return;
   AwaitModemLines([this] { return modemLines(); }, lines, milliseconds{settings_.ctsTimeoutMs},
-                  milliseconds{settings_.dsrTimeoutMs});
+                  milliseconds{settings_.dsrTimeoutMs}, [this] { woken(); });
 }
 
 int LinuxSerialPort::modemLines() const {
@@ -101,6 +112,7 @@ void LinuxSerialPort::writeByte(std::uint8_t byte) {
     if (left.count() == 0) throw RunTimeError(24);
     const WaitOutcome outcome = WaitForFd(fd_, POLLOUT, left);
     if (outcome.result == WaitResult::Ready && (outcome.revents & kHungUp) != 0) DeviceGone();
+    if (outcome.signalled) woken();
   }
 }
 
@@ -116,7 +128,14 @@ std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
     const WaitOutcome outcome = WaitForFd(fd_, POLLIN, TimeLeft(deadline));
     if (outcome.result == WaitResult::TimedOut) return std::nullopt;
     if (outcome.result == WaitResult::Ready) saidReadable = true;
+    if (outcome.signalled) woken();
   }
+}
+
+// Only after a signal, never for a byte: the screen follows a resize at once
+// and the transfer goes on at its pace.
+void LinuxSerialPort::woken() const {
+  if (afterWake_) afterWake_();
 }
 
 // Fills the buffer from what the driver holds; 0 when it holds nothing.
@@ -147,6 +166,11 @@ void LinuxSerialPort::close() {
   ::close(fd_);
   fd_ = -1;
   next_ = end_ = 0;
+}
+
+void LinuxSerialPort::release() {
+  close();
+  lock_.release();
 }
 
 }  // namespace qm::host

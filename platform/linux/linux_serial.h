@@ -1,12 +1,16 @@
 #pragma once
 // The serial port on Linux: the device QMLINK.CFG maps for the port of the
 // open text, in raw mode at the text's speed and framing, taken for exclusive
-// use, with DTR and RTS on while it is open.
+// use, with DTR and RTS on while it is open. The device's lock file claims it
+// from the first opening until the release, across the closes between.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/device_map.h"
+#include "platform/linux/serial_lock_file.h"
 #include "platform/serial.h"
 #include "platform/serial_open_text.h"
 
@@ -14,8 +18,12 @@ namespace qm::host {
 
 class LinuxSerialPort : public SerialPort {
  public:
-  explicit LinuxSerialPort(const DeviceMap& devices) : devices_(devices) {}
-  ~LinuxSerialPort() override { close(); }
+  // Lock files go to `lockDirectory`. `afterWake` runs when a signal wakes a
+  // wait for the line (the console's present, which follows a resize).
+  explicit LinuxSerialPort(const DeviceMap& devices, std::string lockDirectory = DefaultLockDirectory(),
+                           std::function<void()> afterWake = {})
+      : devices_(devices), lock_(std::move(lockDirectory)), afterWake_(std::move(afterWake)) {}
+  ~LinuxSerialPort() override { release(); }
   LinuxSerialPort(const LinuxSerialPort&) = delete;
   LinuxSerialPort& operator=(const LinuxSerialPort&) = delete;
 
@@ -23,6 +31,7 @@ class LinuxSerialPort : public SerialPort {
   void send(std::uint8_t byte) override;
   std::optional<std::uint8_t> receive(std::chrono::milliseconds timeout) override;
   void close() override;
+  void release() override;
   bool isOpen() const override { return fd_ >= 0; }
 
  private:
@@ -31,8 +40,11 @@ class LinuxSerialPort : public SerialPort {
   int modemLines() const;
   void writeByte(std::uint8_t byte);
   std::size_t readSome();
+  void woken() const;
 
   const DeviceMap& devices_;
+  SerialLockFile lock_;
+  std::function<void()> afterWake_;
   ComSettings settings_;
   int fd_ = -1;
   // Pseudo-terminals and some adapters have no modem lines: they count as on.

@@ -1,5 +1,8 @@
 #include "platform/linux/linux_shell.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +32,8 @@ void LinuxShell::run() {
   const char* named = std::getenv("SHELL");
   ResumeOnExit terminal(display_);
   InterruptsIgnored interrupts;
+  // Keys typed during the pause before were meant for the program, not the shell.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   int error = 0;
   pid_t pid = -1;
   if (named != nullptr && *named != '\0') pid = StartChild({named}, {}, error);

@@ -14,13 +14,14 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 constexpr milliseconds kLookAgainAfter{5};
 
-void AwaitLine(const ModemLineReader& read, int& lines, int line, milliseconds limit) {
+void AwaitLine(const ModemLineReader& read, int& lines, int line, milliseconds limit,
+               const std::function<void()>& woken) {
   if (limit.count() <= 0 || (lines & line) != 0) return;
   const auto deadline = Clock::now() + limit;
   for (;;) {
     const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) throw RunTimeError(24);
-    WaitForFd(-1, 0, std::min(left, kLookAgainAfter));
+    if (WaitForFd(-1, 0, std::min(left, kLookAgainAfter)).signalled && woken) woken();
     lines = read();
     if ((lines & line) != 0) return;
   }
@@ -28,9 +29,10 @@ void AwaitLine(const ModemLineReader& read, int& lines, int line, milliseconds l
 
 }  // namespace
 
-void AwaitModemLines(const ModemLineReader& read, int lines, milliseconds ctsLimit, milliseconds dsrLimit) {
-  AwaitLine(read, lines, TIOCM_CTS, ctsLimit);
-  AwaitLine(read, lines, TIOCM_DSR, dsrLimit);
+void AwaitModemLines(const ModemLineReader& read, int lines, milliseconds ctsLimit, milliseconds dsrLimit,
+                     const std::function<void()>& woken) {
+  AwaitLine(read, lines, TIOCM_CTS, ctsLimit, woken);
+  AwaitLine(read, lines, TIOCM_DSR, dsrLimit, woken);
 }
 
 }  // namespace qm::host

@@ -12,8 +12,9 @@ using ModemLineReader = std::function<int()>;
 
 // Waits until CTS is on (when ctsLimit > 0), then until DSR is on (when
 // dsrLimit > 0), each for at most its limit; `lines` is what was read last.
-// 24 when a line does not come on in time.
+// 24 when a line does not come on in time. `woken` runs when a signal
+// interrupts a pause.
 void AwaitModemLines(const ModemLineReader& read, int lines, std::chrono::milliseconds ctsLimit,
-                     std::chrono::milliseconds dsrLimit);
+                     std::chrono::milliseconds dsrLimit, const std::function<void()>& woken = {});
 
 }  // namespace qm::host

@@ -1,11 +1,13 @@
 #include "platform/linux/signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
 
 #include "platform/runtime_error.h"
 #include "platform/termination.h"
@@ -17,6 +19,24 @@ volatile sig_atomic_t gTerminationSignal = 0;
 volatile sig_atomic_t gResized = 0;
 int gWakeRead = -1, gWakeWrite = -1;  // the self-pipe that wakes poll()
 
+// Signals that end a program by default and can be caught: they end this one
+// through TerminationRequested. The real-time signals are added at run time.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2,  SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGSTKFLT, SIGIO,   SIGPWR};
+// Faults and aborts: the program cannot go on, only clean up.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kLastSignal = 65;
+struct sigaction gBeforeCrash[kLastSignal] = {};  // the actions our crash handler passes on to
+
+// What the crash handler restores, kept in plain storage it may read.
+volatile sig_atomic_t gRestoreArmed = 0;
+int gRestoreFd = -1;
+termios gRestoreMode{};
+char gRestoreSequence[256];
+std::size_t gRestoreLength = 0;
+char gTemporaryPath[4096];
+volatile sig_atomic_t gTemporaryNoted = 0;
+
 extern "C" void OnSignal(int signal) {
   const int savedErrno = errno;
   if (signal == SIGWINCH)
@@ -27,6 +47,26 @@ extern "C" void OnSignal(int signal) {
     const char byte = 0;
     [[maybe_unused]] ssize_t ignored = write(gWakeWrite, &byte, 1);  // a full pipe is awake already
   }
+  errno = savedErrno;
+}
+
+// Only async-signal-safe calls: write, tcsetattr, unlink, sigaction, raise.
+extern "C" void OnCrash(int signal, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  if (gRestoreArmed != 0) {
+    gRestoreArmed = 0;
+    [[maybe_unused]] ssize_t ignored = write(gRestoreFd, gRestoreSequence, gRestoreLength);
+    tcsetattr(gRestoreFd, TCSANOW, &gRestoreMode);
+  }
+  if (gTemporaryNoted != 0) {
+    gTemporaryNoted = 0;
+    unlink(gTemporaryPath);
+  }
+  // Pass the signal on to what was there before (the default, or a
+  // sanitizer's report). A fault happens again when the handler returns;
+  // a signal sent by another process is sent again.
+  if (signal > 0 && signal < kLastSignal) sigaction(signal, &gBeforeCrash[signal], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(signal);
   errno = savedErrno;
 }
 
@@ -57,9 +97,40 @@ void InstallSignalHandlers() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;  // reads and writes go on; poll() and sleeps still wake
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaction(signal, &action, nullptr);
+  for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &action, nullptr);
+  sigaction(SIGWINCH, &action, nullptr);
+
+  struct sigaction crash {};
+  crash.sa_sigaction = OnCrash;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_SIGINFO;
+  for (int signal : kCrashSignals) sigaction(signal, &crash, &gBeforeCrash[signal]);
+
   IgnoreBrokenPipes();
+  ::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails with EFBIG: a full disk
 }
+
+void SetTerminalRestore(int fd, const termios& normalMode, std::string_view sequence) {
+  gRestoreArmed = 0;
+  gRestoreFd = fd;
+  gRestoreMode = normalMode;
+  gRestoreLength = std::min(sequence.size(), sizeof gRestoreSequence);
+  std::memcpy(gRestoreSequence, sequence.data(), gRestoreLength);
+  gRestoreArmed = 1;
+}
+
+void ClearTerminalRestore() { gRestoreArmed = 0; }
+
+void NoteTemporaryFile(std::string_view path) {
+  gTemporaryNoted = 0;
+  if (path.size() >= sizeof gTemporaryPath) return;  // too long to keep: not removed on a crash
+  std::memcpy(gTemporaryPath, path.data(), path.size());
+  gTemporaryPath[path.size()] = '\0';
+  gTemporaryNoted = 1;
+}
+
+void ForgetTemporaryFile() { gTemporaryNoted = 0; }
 
 void IgnoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
 
@@ -83,14 +154,15 @@ WaitOutcome WaitForFd(int fd, short events, std::chrono::milliseconds timeout) {
   if (n < 0) {
     if (errno != EINTR && errno != EAGAIN) throw RunTimeError(57);
     ThrowIfTerminationPending();
-    return {WaitResult::Woken};
+    return {WaitResult::Woken, 0, true};
   }
-  if (fds[1].revents != 0) {
+  const bool signalled = fds[1].revents != 0;
+  if (signalled) {
     DrainWakePipe();
     ThrowIfTerminationPending();
   }
-  if (fds[0].revents != 0) return {WaitResult::Ready, fds[0].revents};
-  return {n == 0 ? WaitResult::TimedOut : WaitResult::Woken};
+  if (fds[0].revents != 0) return {WaitResult::Ready, fds[0].revents, signalled};
+  return {n == 0 ? WaitResult::TimedOut : WaitResult::Woken, 0, signalled};
 }
 
 InterruptsIgnored::InterruptsIgnored() {

@@ -1,12 +1,21 @@
 #pragma once
-// The program's signal handling. SIGTERM, SIGHUP and SIGINT only note the
-// request and wake the waits; SIGWINCH notes a resize; SIGPIPE is ignored so a
-// printer job that ends early shows as an error, not a dead program. Every
-// wait of the platform blocks in poll() on its own file and the wake-up pipe
-// and throws TerminationRequested when the request is there.
+// The program's signal handling. Every signal that would end the program
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT, the user and timer signals, ...) only
+// notes the request and wakes the waits, so the program ends the orderly way,
+// terminal restored; SIGWINCH notes a resize; SIGPIPE is ignored so a printer
+// job that ends early shows as an error, not a dead program, and SIGXFSZ so a
+// file too large shows as a full disk. Every wait of the platform blocks in
+// poll() on its own file and the wake-up pipe and throws TerminationRequested
+// when the request is there.
+//
+// A crash (SIGSEGV, SIGABRT, ...) cannot end the orderly way: its handler puts
+// the terminal back in its normal mode, removes the temporary file being
+// written, and passes the signal on.
 #include <signal.h>
+#include <termios.h>
 
 #include <chrono>
+#include <string_view>
 
 namespace qm::host {
 
@@ -18,6 +27,17 @@ void InstallSignalHandlers();
 // of ending the program. Part of the above; alone for users of pipes.
 void IgnoreBrokenPipes();
 
+// What a crash must put back: the terminal's normal mode and the sequence
+// that leaves full-screen mode (alternate screen off, cursor shown, plain
+// attributes). `sequence` longer than the room kept for it is cut.
+void SetTerminalRestore(int fd, const termios& normalMode, std::string_view sequence);
+void ClearTerminalRestore();
+
+// The temporary file being written, removed should the program crash before
+// it is renamed or removed itself. One at a time.
+void NoteTemporaryFile(std::string_view path);
+void ForgetTemporaryFile();
+
 // Whether a termination signal came; throws TerminationRequested when so.
 bool TerminationPending();
 void ThrowIfTerminationPending();
@@ -27,7 +47,8 @@ bool TakeResize();
 enum class WaitResult { Ready, TimedOut, Woken };
 struct WaitOutcome {
   WaitResult result;
-  short revents = 0;  // of `fd` when Ready
+  short revents = 0;       // of `fd` when Ready
+  bool signalled = false;  // a signal (a resize) came during the wait, even when `fd` is Ready too
 };
 // Waits until `fd` (may be -1 for none) has `events`, the time runs out
 // (negative: no limit) or a signal wakes the wait. Throws TerminationRequested.

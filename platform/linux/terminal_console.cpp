@@ -3,9 +3,11 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +32,7 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEscapeDelayMs = 25;  // a lone Esc arrives this soon
-// Wake-ups with input "ready" but no key: only an input at its end does that.
-constexpr int kMostIdleWakeUps = 100;
+milliseconds Now() { return std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch()); }
 
 // Tells the library the terminal's present size.
 void FollowTerminalSize() {
@@ -49,32 +49,15 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-TerminalKey TerminalKeyOf(wint_t code) {
-  switch (code) {
-    case KEY_UP: return TerminalKey::Up;
-    case KEY_DOWN: return TerminalKey::Down;
-    case KEY_LEFT: return TerminalKey::Left;
-    case KEY_RIGHT: return TerminalKey::Right;
-    case KEY_HOME:
-    case KEY_A1:
-    case KEY_FIND: return TerminalKey::Home;
-    case KEY_END:
-    case KEY_C1:
-    case KEY_SELECT: return TerminalKey::End;
-    case KEY_PPAGE:
-    case KEY_A3: return TerminalKey::PageUp;
-    case KEY_NPAGE:
-    case KEY_C3: return TerminalKey::PageDown;
-    case KEY_IC: return TerminalKey::Insert;
-    case KEY_DC: return TerminalKey::Delete;
-    case KEY_BACKSPACE: return TerminalKey::Backspace;
-    case KEY_ENTER: return TerminalKey::Enter;
-    case KEY_BTAB: return TerminalKey::BackTab;
-    default: break;
+// What leaving full-screen mode sends: plain attributes, the cursor shown in
+// the terminal's own style, the terminal's own screen back.
+std::string LeavingSequence() {
+  std::string sequence;
+  for (const char* name : {"sgr0", "Se", "cnorm", "rmcup"}) {
+    const char* cap = tigetstr(name);
+    if (cap != nullptr && cap != reinterpret_cast<const char*>(-1)) sequence += cap;
   }
-  if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
-    return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + static_cast<int>(code - KEY_F(1)));
-  return TerminalKey::Other;
+  return sequence;
 }
 
 std::string SizeNotice(const ScreenBuffer& screen) {
@@ -87,6 +70,8 @@ std::string SizeNotice(const ScreenBuffer& screen) {
 TerminalConsole::TerminalConsole() {
   InstallSignalHandlers();  // before the library starts, so it leaves the signals to us
   UseUtf8Characters();
+  termios normalMode{};
+  const bool haveNormalMode = tcgetattr(fileno(stdin), &normalMode) == 0;
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) throw std::runtime_error("qmlink needs a terminal (check TERM)");
   set_term(terminal_);
@@ -94,23 +79,35 @@ TerminalConsole::TerminalConsole() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  wtimeout(stdscr, 0);  // reads never block: the waits are ours, in poll()
+  // The keys are made from the terminal's bytes here (pollKey), not by the
+  // library: it reads nothing, and leaves the keypad in the terminal's own
+  // mode. Nor does it look for waiting keys to cut a redraw short.
+  keypad(stdscr, FALSE);
+  typeahead(-1);
   if (has_colors() && start_color() == OK && COLORS >= 8) colours_ = COLORS;
   const char* cap = tigetstr("Ss");
   if (cap != nullptr && cap != reinterpret_cast<const char*>(-1)) cursorStyleCap_ = cap;
   werase(stdscr);
   wrefresh(stdscr);
+  if (haveNormalMode) {
+    normalMode_ = normalMode;
+    restoreSequence_ = LeavingSequence();
+    armCrashRestore();
+  }
 }
 
 TerminalConsole::~TerminalConsole() {
+  ClearTerminalRestore();
   if (!suspended_) {
     setCursorStyle(0);
     endwin();
   }
   delscreen(terminal_);
+}
+
+// Should the program crash, the terminal gets back its own mode and screen.
+void TerminalConsole::armCrashRestore() {
+  if (restoreSequence_) SetTerminalRestore(fileno(stdin), normalMode_, *restoreSequence_);
 }
 
 bool TerminalConsole::canShowColour() { return colours_ > 0; }
@@ -166,7 +163,7 @@ void TerminalConsole::renderCells(const ScreenBuffer& screen) {
   for (int r = 1; r <= screen.rows(); ++r) {
     for (int c = 1; c <= screen.cols(); ++c) {
       const Cell& cell = screen.at(r, c);
-      const CellLook look = LookOfCell(cell.fg, cell.bg, colours_);
+      const CellLook look = LookOfCell(cell.fg, cell.bg, colours_, screen.border());
       char32_t ch = Cp437ToUnicode(cell.ch);
       if (ch == 0 || look.invisible) ch = U' ';
       attr_t attrs = A_NORMAL;
@@ -226,6 +223,8 @@ short TerminalConsole::pairFor(int fg, int bg) {
 
 void TerminalConsole::suspend() {
   if (suspended_) return;
+  ClearTerminalRestore();  // the shell has the terminal now
+  keys_.clear();  // the rest of a sequence would go to whoever reads next
   setCursorStyle(0);
   endwin();
   suspended_ = true;
@@ -238,6 +237,7 @@ void TerminalConsole::resume() {
   FollowTerminalSize();  // the window may have changed while the shell had it
   redrawDue_ = true;
   cursorStyle_ = -1;     // unknown after the shell: send it again
+  armCrashRestore();
   present(current());
 }
 
@@ -245,41 +245,41 @@ void TerminalConsole::bell() {
   if (!suspended_) beep();
 }
 
-std::optional<DecodedKey> TerminalConsole::readKey() {
-  wint_t code = 0;
-  switch (wget_wch(stdscr, &code)) {
-    case OK: return DecodeTypedChar(static_cast<char32_t>(code));
-    case KEY_CODE_YES:
-      if (code == KEY_RESIZE) redrawDue_ = true;  // the library noticed a new size itself
-      return DecodeTerminalKey(TerminalKeyOf(code));
-    default: return std::nullopt;
+// Takes what the terminal has sent (poll() has said there is something).
+void TerminalConsole::readInput() {
+  char bytes[256];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) {
+    keys_.feed({bytes, static_cast<std::size_t>(n)}, Now());
+    return;
   }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  throw TerminationRequested{0};  // end of input, or EIO: the terminal hung up
 }
 
 std::optional<std::string> TerminalConsole::pollKey(milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  int idleWakeUps = 0;
-  bool inputEnded = false;
+  const milliseconds deadline = Now() + timeout;
   for (;;) {
     presentAttached();
     ThrowIfTerminationPending();
-    if (auto key = readKey()) {
-      idleWakeUps = 0;
+    const milliseconds now = Now();
+    if (auto key = keys_.next(now)) {
       if (key->kind == DecodedKey::Kind::Key) return key->key;
-      if (key->kind == DecodedKey::Kind::Refused) bell();
+      if (key->kind == DecodedKey::Kind::Refused) return kRefusedKey;
       continue;
     }
-    // The terminal hung up, or input that is always ready yet holds no key:
-    // either way no one is left to type.
-    if (inputEnded) throw TerminationRequested{0};
-    milliseconds left{-1};
-    if (timeout.count() >= 0) {
-      left = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(deadline - Clock::now()));
-      if (left.count() == 0) return std::nullopt;
-    }
-    const WaitOutcome outcome = WaitForFd(fileno(stdin), POLLIN, left);
-    if (outcome.result != WaitResult::Ready) continue;
-    inputEnded = (outcome.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ++idleWakeUps > kMostIdleWakeUps;
+    // Bytes that begin a sequence are waited for until they are decided, even
+    // when the caller only looks: a key has either come or not.
+    milliseconds wait{-1};
+    if (const auto decided = keys_.decidedAt())
+      wait = std::max(milliseconds{1}, *decided - now);
+    else if (timeout.count() >= 0)
+      wait = std::max(milliseconds{0}, deadline - now);
+    const WaitOutcome outcome = WaitForFd(STDIN_FILENO, POLLIN, wait);
+    if (outcome.result == WaitResult::Ready)
+      readInput();
+    else if (outcome.result == WaitResult::TimedOut && keys_.empty())
+      return std::nullopt;
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The terminal as the program's display and keyboard, over ncursesw. It draws
-// the program's screen in the top-left corner, turns typed characters and
-// function keys into the program's keys, and gives the terminal back in its
-// normal mode for the shell and at the end.
+// The terminal as the program's display and keyboard. It draws the program's
+// screen in the top-left corner through ncursesw, reads the terminal's bytes
+// itself and turns them into the program's keys, and gives the terminal back
+// in its normal mode for the shell and at the end.
+#include <termios.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/key_decoder.h"
+#include "platform/key_sequences.h"
 #include "platform/screen_buffer.h"
 
 struct screen;  // the terminal library's SCREEN
@@ -31,7 +33,9 @@ class TerminalConsole : public Display, public Keyboard {
   void present(const ScreenBuffer& screen) override;
   void suspend() override;
   void resume() override;
-  // Brings the attached screen up to date, then waits for a key.
+  // Brings the attached screen up to date, then waits for a key. A typed
+  // character the program cannot take comes as kRefusedKey. The end of the
+  // terminal's input (a hang-up) throws TerminationRequested.
   std::optional<std::string> pollKey(std::chrono::milliseconds timeout) override;
 
   // The program's screen, kept up to date before every wait for a key or a pause.
@@ -48,7 +52,8 @@ class TerminalConsole : public Display, public Keyboard {
   void showSizeNotice(const ScreenBuffer& screen, int height, int width);
   void setCursorStyle(int style);
   short pairFor(int fg, int bg);
-  std::optional<DecodedKey> readKey();
+  void readInput();
+  void armCrashRestore();
 
   ::screen* terminal_ = nullptr;
   bool suspended_ = false;
@@ -61,6 +66,11 @@ class TerminalConsole : public Display, public Keyboard {
   const ScreenBuffer* shownFrom_ = nullptr;
   std::uint64_t shownVersion_ = 0;
   bool redrawDue_ = true;
+
+  KeySequences keys_;            // bytes read from the terminal, not yet keys
+
+  termios normalMode_{};         // the terminal's mode before the program took it
+  std::optional<std::string> restoreSequence_;  // what a crash sends to give it back
 
   std::array<short, 16 * 8> pairs_{};  // colour pair of each fg/bg, 0 = not made yet
   short nextPair_ = 1;

@@ -14,9 +14,10 @@ constexpr int kInputPastEnd = 62;
 // The end of the data is met in two ways. A Ctrl-Z byte is the logical end of
 // a file: it ends an item that has begun, like a line end would. The physical
 // end of the data inside an item (no comma, line end or Ctrl-Z after it, such
-// as a count item on a last line without its line end) is input past end,
-// error 62, and so is the start of an item when no data is left.
-ItemReader::ItemReader(std::string_view data) : data_(data) {
+// as a count item on a last line without its line end) does the same, unless
+// the reader was told that it is input past end, error 62. The start of an
+// item when no data is left is error 62 either way.
+ItemReader::ItemReader(std::string_view data, CutItem cutItem) : data_(data), cutItem_(cutItem) {
   const size_t mark = data_.find(kEndOfFile);
   endMarked_ = mark != std::string::npos;
   end_ = endMarked_ ? mark : data_.size();
@@ -32,7 +33,7 @@ void ItemReader::startItem() {
 std::string ItemReader::takeUntil(std::string_view stops) {
   const size_t start = pos_;
   while (more() && pos_ - start < kMaxTextLength && stops.find(peek()) == std::string_view::npos) ++pos_;
-  if (!more() && !endMarked_) throw RunTimeError(kInputPastEnd);
+  if (!more() && !endMarked_ && cutItem_ == CutItem::InputPastEnd) throw RunTimeError(kInputPastEnd);
   return data_.substr(start, pos_ - start);
 }
 

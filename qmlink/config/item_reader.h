@@ -6,9 +6,17 @@
 
 namespace qm {
 
+// What the end of the data does to an item that has begun (a last line
+// without its line end). At the very start of an item it is always input past
+// end, error 62.
+enum class CutItem {
+  Ends,          // it ends the item, as a line end would
+  InputPastEnd,  // error 62, for files that must end every item themselves
+};
+
 class ItemReader {
  public:
-  explicit ItemReader(std::string_view data);
+  explicit ItemReader(std::string_view data, CutItem cutItem = CutItem::Ends);
   // No unread data; a Ctrl-Z byte (26) counts as the end.
   bool atEnd() const;
   // Blanks skipped; a quoted item runs to the next quote (commas and line ends
@@ -23,7 +31,8 @@ class ItemReader {
   char peek() const { return data_[pos_]; }
   void startItem();
   // Takes characters up to one of `stops` or 255 of them. Running into the
-  // end of the data without a Ctrl-Z mark there is error 62.
+  // end of the data without a Ctrl-Z mark there is error 62 when the rule
+  // says so.
   std::string takeUntil(std::string_view stops);
   void consumeSeparator();
 
@@ -31,6 +40,7 @@ class ItemReader {
   size_t pos_ = 0;
   size_t end_;          // logical end: the first Ctrl-Z byte, else the data's size
   bool endMarked_;      // a Ctrl-Z byte stands at end_
+  CutItem cutItem_;
 };
 
 }  // namespace qm

@@ -6,8 +6,6 @@
 namespace qm {
 namespace {
 
-constexpr const char* kProgramSetupFile = "SETUP.PGM";
-
 // Reads into a copy so that a short or damaged file leaves the record as it was.
 template <class Record, class Fields>
 void ParseRecord(std::string_view content, Record& s, int& checkRead, Fields fields) {

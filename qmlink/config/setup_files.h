@@ -12,6 +12,8 @@ namespace qm {
 
 struct Program;
 
+inline constexpr const char* kProgramSetupFile = "SETUP.PGM";
+
 // 66 lines ended by CR LF: texts quoted, numbers in plain form, `check` last.
 std::string FormatProgramSetup(const ProgramSetup& s, int check);
 // Reads the 66 items in file order, the last into `checkRead`. `s` changes

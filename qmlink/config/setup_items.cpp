@@ -64,7 +64,8 @@ std::string FormatSetupItems(const std::vector<SetupField>& fields, int check) {
 }
 
 void ParseSetupItems(std::string_view content, const std::vector<SetupField>& fields, int& checkRead) {
-  ItemReader reader(content);
+  // Hand-edited setup files may end without a line end after the count.
+  ItemReader reader(content, CutItem::Ends);
   for (const SetupField& field : fields) {
     std::visit(Overloaded{
                    [&](std::string* t) { *t = reader.ReadTextItem(); },

@@ -50,7 +50,11 @@ std::string PlainForm(double x) {
 }
 
 std::string QuotedItem(std::string_view t) {
-  return "\"" + std::string(t) + "\"";
+  std::string item = "\"" + std::string(t) + "\"";
+  // Nothing is escaped, so a quote inside would end the item early when the
+  // file is read again; an apostrophe keeps the text readable.
+  std::replace(item.begin() + 1, item.end() - 1, '"', '\'');
+  return item;
 }
 
 double NearestWhole(double x) {

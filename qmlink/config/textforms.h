@@ -18,7 +18,8 @@ std::string PrintForm(double x);
 std::string ShortForm(double x);
 // PrintForm without the sign blank and the trailing blank: "80", "-1", "0".
 std::string PlainForm(double x);
-// A double quote, t, a double quote; nothing inside is escaped.
+// A double quote, t, a double quote; nothing inside is escaped, so a double
+// quote in t is written as an apostrophe (no written item holds one).
 std::string QuotedItem(std::string_view t);
 // x laid out in a number picture of "#" digit positions, an optional "." and a
 // leading "+" for a sign on positive numbers; "%" and the number on overflow.

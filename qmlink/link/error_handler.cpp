@@ -34,6 +34,15 @@ void withAdvice(Program& p, int messageNumber) {
   PrintLine(p, p.message(60));
 }
 
+// The drive of the file that failed: the letter before ":" in its name, else
+// the working directory's drive, C.
+std::string failedDrive(const Program& p) {
+  const std::string& name = p.currentFileName;
+  if (name.size() < 2 || name[1] != ':') return "C";
+  const char letter = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
+  return letter >= 'A' && letter <= 'Z' ? std::string(1, letter) : "C";
+}
+
 void generalReport(Program& p, const RunTimeError& e) {
   CloseAllChannels(p);
   ClearScreen(p);
@@ -138,11 +147,11 @@ void ErrorHandler(Program& p, const RunTimeError& e) {
       break;
     case 70:
       clearedWith(p, 53);
-      PrintLine(p, " " + p.dataDriveLetter + p.message(54));
+      PrintLine(p, " " + failedDrive(p) + p.message(54));
       break;
     case 71:
       clearedWith(p, 53);
-      PrintLine(p, p.dataDriveLetter + p.message(55));
+      PrintLine(p, failedDrive(p) + p.message(55));
       break;
     case 72:
       clearedWith(p, 56);

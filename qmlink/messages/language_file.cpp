@@ -8,7 +8,8 @@ namespace qm {
 
 void ReadLanguageItems(std::string_view content, MessageTable& table) {
   constexpr int kBadDataFile = 80;
-  ItemReader reader(content);
+  // A language file must end its last item, the count, with a line end.
+  ItemReader reader(content, CutItem::InputPastEnd);
   int k = -1;
   while (!reader.atEnd()) {
     if (k + 1 >= kMessageCapacity) throw RunTimeError(kBadDataFile);

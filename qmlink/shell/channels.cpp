@@ -3,7 +3,7 @@
 namespace qm {
 
 void CloseAllChannels(Program& p) {
-  if (p.os.serial.isOpen()) p.os.serial.close();
+  p.os.serial.release();  // also ends the claim kept while the port was closed
   if (p.os.printer.isOpen()) p.os.printer.close();
 }
 

@@ -95,7 +95,17 @@ void ExitProgram(Program& p) {
   const int answer = PollAnswer(p, {p.message(182), p.message(180)});
   ClearPromptLines(p, p.layout.bottomRow);
   if (answer == 0) return;
-  WriteProgramSetup(p);
+  if (p.exitWriteFailed) {
+    // The operator has been told that the setup could not be written: one
+    // more try, and the program ends whether or not it succeeds.
+    try {
+      WriteProgramSetup(p);
+    } catch (const RunTimeError&) {
+    }
+    EndProgram(p);
+  }
+  p.exitWriteFailed = true;  // until the write below succeeds, which ends the program
+  WriteProgramSetup(p);      // a failure is reported, and the main menu follows
   EndProgram(p);
 }
 

@@ -59,6 +59,9 @@ void ShowTitle(Program& p) {
 
 void StartUp(Program& p) {
   p.programVersion = "3.62";
+  // A write of the setup file that a crash or a kill cut short left its
+  // temporary file beside it.
+  p.os.files.removeLeftovers(kProgramSetupFile);
   try {
     ReadProgramSetup(p);
     if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(80);

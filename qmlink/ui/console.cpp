@@ -11,9 +11,15 @@ namespace {
 
 void present(Program& p) { p.os.display.present(p.screen); }
 
+// The next key; a typed character the program cannot take is refused with
+// the warning signal and the wait goes on.
 std::optional<std::string> nextKey(Program& p, std::chrono::milliseconds timeout) {
-  present(p);
-  return p.os.keyboard.pollKey(timeout);
+  for (;;) {
+    present(p);
+    auto key = p.os.keyboard.pollKey(timeout);
+    if (!key || *key != kRefusedKey) return key;
+    Beep(p);
+  }
 }
 
 }  // namespace
@@ -46,7 +52,13 @@ void SetColour(Program& p, int mode) {
 void Beep(Program& p) {
   const auto& t = p.setup.beepTone;
   auto play = [&](int frequency, int duration) {
-    if (frequency < 37) throw RunTimeError(5);
+    if (p.console.beepSilenced) return;
+    if (frequency < 37) {
+      // Reported once; every later signal of the run is silent, so that the
+      // report does not come back at each prompt.
+      p.console.beepSilenced = true;
+      throw RunTimeError(5);
+    }
     if (duration > 0) p.os.speaker.tone(frequency, duration);
   };
   play(t[0], t[1]);

@@ -1,27 +1,17 @@
 // The setup file parsers on arbitrary bytes: no crash, and a record that was
-// read writes a file that reads back to the same record.
+// read writes a file that reads back to the same record (a quote inside a
+// text is written as an apostrophe, so the written file reads back whole).
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "config/setup_files.h"
-#include "config/setup_items.h"
 #include "platform/runtime_error.h"
 
 namespace {
 
-// A text holding a double quote cannot be written back as a quoted item.
-template <class Record, class Fields>
-bool HasQuotedText(Record& s, Fields fields) {
-  for (const qm::SetupField& field : fields(s)) {
-    if (auto* text = std::get_if<std::string*>(&field); text && (*text)->find('"') != std::string::npos) return true;
-  }
-  return false;
-}
-
-template <class Record, class Parse, class Format, class Fields>
-void ParseAndRoundTrip(std::string_view input, Parse parse, Format format, Fields fields) {
+template <class Record, class Parse, class Format>
+void ParseAndRoundTrip(std::string_view input, Parse parse, Format format) {
   Record s;
   int check = 0;
   try {
@@ -29,7 +19,6 @@ void ParseAndRoundTrip(std::string_view input, Parse parse, Format format, Field
   } catch (const qm::RunTimeError&) {
     return;
   }
-  if (HasQuotedText(s, fields)) return;
   const std::string written = format(s, check);
   Record again;
   int checkAgain = 0;
@@ -41,9 +30,7 @@ void ParseAndRoundTrip(std::string_view input, Parse parse, Format format, Field
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  ParseAndRoundTrip<qm::ProgramSetup>(input, qm::ParseProgramSetup, qm::FormatProgramSetup,
-                                      qm::ProgramSetupFields);
-  ParseAndRoundTrip<qm::PrinterSetup>(input, qm::ParsePrinterSetup, qm::FormatPrinterSetup,
-                                      qm::PrinterSetupFields);
+  ParseAndRoundTrip<qm::ProgramSetup>(input, qm::ParseProgramSetup, qm::FormatProgramSetup);
+  ParseAndRoundTrip<qm::PrinterSetup>(input, qm::ParsePrinterSetup, qm::FormatPrinterSetup);
   return 0;
 }

@@ -30,13 +30,13 @@ void ProgramSide::close() {
   fd_ = -1;
 }
 
-void ProgramSide::wakeUp() {
+void ProgramSide::wakeUp(milliseconds closedFor) {
   open();
   send(0);
   send(0);
   close();
-  // The program keeps the line closed for 2 s; the simulator looks every 15 ms.
-  std::this_thread::sleep_for(milliseconds(50));
+  // The program keeps the line closed for 2 s; a test needs far less.
+  std::this_thread::sleep_for(closedFor);
   open();
 }
 

@@ -20,7 +20,9 @@ class ProgramSide {
   void open();   // O_RDWR | O_NOCTTY, raw
   void close();  // the hang-up the simulator sees
   // 0x00 0x00, close, a short pause, open again.
-  void wakeUp();
+  // `closedFor`: how long the line stays closed between the wake-up and the
+  // reopening (the simulator must see the close, and looks every 15 ms).
+  void wakeUp(std::chrono::milliseconds closedFor = std::chrono::milliseconds(50));
 
   void send(std::uint8_t b);
   // Up to `count` bytes within `timeout`, each acknowledged with 0x00 when `ack`.

@@ -203,6 +203,17 @@ TEST_F(Qm7simTest, StopAfterSendsOnlyThatManyBytes) {
   EXPECT_EQ(report().at("bytes_sent"), "10");
 }
 
+// The stray bytes wait in the closed pseudo-terminal, ahead of the block.
+TEST_F(Qm7simTest, StrayBytesComeWhileTheProgramHasThePortClosed) {
+  ASSERT_TRUE(start({"--count", "2", "--stray-bytes", "3", "--once"}));
+  program.wakeUp(500ms);  // time for the stray bytes, even on a busy machine
+  // Not acknowledged: an acknowledgement would count for the block's bytes.
+  EXPECT_EQ(program.receive(3, 2s, false), Bytes(3, 0xEE));
+  const Bytes block = program.receive(34 + 2, 2s);
+  ASSERT_EQ(block.size(), 36u);
+  EXPECT_EQ(block[0], 81) << "the block follows";
+}
+
 TEST_F(Qm7simTest, NoAckWaitSendsEverythingWithoutWaiting) {
   ASSERT_TRUE(start({"--count", "50", "--no-ack-wait", "--once"}));
   program.wakeUp();

@@ -29,6 +29,8 @@ Faults:
   --stop-after N           send only the first N bytes of an exchange
   --invert                 send 255 - b for every byte
   --no-ack-wait            send without waiting for acknowledgements
+  --stray-bytes N          send N bytes 0xEE while the program has the port
+                           closed after the wake-up
 Live display:
   --live                   after the block, one reading every interval
   --no-block               live without a block (one-byte readings)
@@ -48,7 +50,7 @@ Records:
 
 enum OptionId {
   kLink = 1000, kDevice, kFile, kKind, kWidth, kCount, kIntervalTicks, kTicksPerSecond, kFullScale,
-  kOverRangeEvery, kStopAfter, kInvert, kNoAckWait, kLive, kNoBlock, kAuto, kLiveInterval, kBaud, kSettle,
+  kOverRangeEvery, kStopAfter, kInvert, kNoAckWait, kStrayBytes, kLive, kNoBlock, kAuto, kLiveInterval, kBaud, kSettle,
   kReopenWait, kOnce, kLog, kReport, kHelp,
 };
 
@@ -66,6 +68,7 @@ const option kLongOptions[] = {
     {"stop-after", required_argument, nullptr, kStopAfter},
     {"invert", no_argument, nullptr, kInvert},
     {"no-ack-wait", no_argument, nullptr, kNoAckWait},
+    {"stray-bytes", required_argument, nullptr, kStrayBytes},
     {"live", no_argument, nullptr, kLive},
     {"no-block", no_argument, nullptr, kNoBlock},
     {"auto", no_argument, nullptr, kAuto},
@@ -138,6 +141,7 @@ Options ParseOptions(int argc, char** argv) {
       case kStopAfter: o.stopAfter = wholeNumber(id, arg, 0, 1L << 30); break;
       case kInvert: o.invert = true; break;
       case kNoAckWait: o.noAckWait = true; break;
+      case kStrayBytes: o.strayBytes = static_cast<int>(wholeNumber(id, arg, 1, 4096)); break;
       case kLive: o.live = true; break;
       case kNoBlock: o.noBlock = o.live = true; break;
       case kAuto: o.autoMode = true; break;

@@ -35,6 +35,7 @@ struct Options {
   std::optional<long> stopAfter;
   bool invert = false;
   bool noAckWait = false;
+  int strayBytes = 0;  // sent while the program has the line closed after the wake-up
 
   // Live display.
   bool live = false;

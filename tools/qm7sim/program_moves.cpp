@@ -11,6 +11,19 @@ constexpr auto kHungUpRecheck = std::chrono::milliseconds(15);
 
 void Ignored(Session& s, std::uint8_t b) { s.log.received(b, "(ignored)"); }
 
+// An instrument or bridge that talks while the program has the port closed:
+// a pseudo-terminal keeps these bytes for the program's next opening.
+constexpr std::uint8_t kStrayByte = 0xEE;
+
+void SendStrayBytes(Session& s) {
+  if (s.options.strayBytes == 0) return;
+  s.log.event("stray bytes while the port is closed");
+  for (int i = 0; i < s.options.strayBytes; ++i) {
+    if (!s.line.write(kStrayByte)) return;
+    s.log.sent(kStrayByte);
+  }
+}
+
 }  // namespace
 
 void WaitForWakeUp(Session& s) {
@@ -52,12 +65,14 @@ void WaitForHangUp(Session& s) {
 
 void WaitForReopening(Session& s) {
   if (s.options.reopenWaitSeconds) {
+    SendStrayBytes(s);
     SleepFor(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*s.options.reopenWaitSeconds)));
     s.line.discardUnread();
     s.log.event("reopened (after the --reopen-wait time)");
     return;
   }
   WaitForHangUp(s);
+  SendStrayBytes(s);
   while (s.line.programAttached() != true) SleepFor(kHungUpRecheck);
   s.log.event("reopened");
 }

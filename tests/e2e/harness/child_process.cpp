@@ -28,7 +28,6 @@ Environment baseEnvironment(const std::filesystem::path& home) {
       {"LC_ALL", "C.UTF-8"},
       {"ASAN_OPTIONS", "detect_leaks=0"},
       {"UBSAN_OPTIONS", "print_stacktrace=1"},
-      {"ESCDELAY", "50"},  // a lone Esc from the test is never the start of a sequence
   };
   if (const char* tz = getenv("TZ")) env["TZ"] = tz;
   return env;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,6 +41,13 @@ void Pty::makeRaw() {
 void Pty::closeSlave() {
   if (slave_ >= 0) close(slave_);
   slave_ = -1;
+}
+
+void Pty::resize(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::system_error(errno, std::generic_category(), "TIOCSWINSZ");
 }
 
 void Pty::write(std::string_view bytes, std::chrono::milliseconds timeout) {

@@ -23,6 +23,8 @@ class Pty {
   void makeRaw();
   // Closes the test's copy of the slave once a program has its own.
   void closeSlave();
+  // A new window size: the program on the slave side gets SIGWINCH.
+  void resize(int rows, int cols);
 
   // Writes all bytes to the master side, waiting in poll() while it is full.
   void write(std::string_view bytes, std::chrono::milliseconds timeout);

@@ -48,6 +48,11 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::type(std::string_view text) { pty_.write(text, kDefaultTimeout); }
 
+void TerminalSession::resize(int rows, int cols) {
+  term_.resize(rows, cols);
+  pty_.resize(rows, cols);
+}
+
 void TerminalSession::press(Key key, int times) {
   for (int i = 0; i < times; ++i) term_.press(key);
 }
@@ -110,6 +115,12 @@ bool TerminalSession::pump(Timeout timeout) {
   while (!closed_ && remaining(deadline).count() > 0) pump(std::min(remaining(deadline), Timeout(100)));
   if (process_->wait(remaining(deadline))) return ::testing::AssertionSuccess();
   return failure("the program to end");
+}
+
+void TerminalSession::pass(Timeout time) {
+  const auto deadline = Clock::now() + time;
+  while (remaining(deadline).count() > 0 && pump(remaining(deadline))) {
+  }
 }
 
 bool TerminalSession::running() { return process_->running(); }

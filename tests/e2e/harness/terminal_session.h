@@ -44,6 +44,8 @@ class TerminalSession {
   // Input. `type` sends text as typed (UTF-8), `press` a named key.
   void type(std::string_view text);
   void press(Key key, int times = 1);
+  // The window resized as a user would: the program is told by SIGWINCH.
+  void resize(int rows, int cols);
 
   // Waiting.
   ::testing::AssertionResult waitForText(std::string_view text, Timeout timeout = kDefaultTimeout);
@@ -55,6 +57,9 @@ class TerminalSession {
   // complete and the program waits for input.
   ::testing::AssertionResult settle(Timeout quiet = 200ms, Timeout timeout = kDefaultTimeout);
   ::testing::AssertionResult waitForExit(Timeout timeout = kDefaultTimeout);
+  // Lets `time` go by (between keys typed at a person's pace), taking in what
+  // the program writes meanwhile.
+  void pass(Timeout time);
 
   // The screen (rows and columns 1-based).
   std::string row(int r) const;                    // the whole row as UTF-8

@@ -64,6 +64,12 @@ void VirtualTerminal::feed(std::string_view output) {
   vterm_screen_flush_damage(screen_);
 }
 
+void VirtualTerminal::resize(int rows, int cols) {
+  vterm_set_size(vt_, rows, cols);
+  rows_ = rows;
+  cols_ = cols;
+}
+
 void VirtualTerminal::press(Key key) { vterm_keyboard_key(vt_, vtermKey(key), VTERM_MOD_NONE); }
 
 int VirtualTerminal::onBell(void* self) {

@@ -44,6 +44,7 @@ class VirtualTerminal {
 
   void feed(std::string_view output);
   void press(Key key);
+  void resize(int rows, int cols);
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }

@@ -29,5 +29,20 @@ TEST_F(ShellTest, RunsTheShellInANormalTerminalAndComesBackToTheMenu) {
   EXPECT_TRUE(s.running());
 }
 
+TEST_F(ShellTest, KeysTypedDuringThePauseDoNotReachTheShell) {
+  auto& s = start({{"SHELL", "/bin/sh"}, {"PS1", "qm-shell> "}});
+  ASSERT_TRUE(startToMainMenu());
+
+  s.type("7");
+  ASSERT_TRUE(waitForMessageAt(10, 226));
+  s.type("\r");  // during the pause, while the terminal is still the program's
+  ASSERT_TRUE(s.waitForText("qm-shell> "));
+  ASSERT_TRUE(s.settle());
+  // A left-over Enter would make this line "\rexit", a command the shell does not know.
+  s.type("exit\r");
+  EXPECT_TRUE(waitForMainMenu());
+  EXPECT_TRUE(s.running());
+}
+
 }  // namespace
 }  // namespace e2e

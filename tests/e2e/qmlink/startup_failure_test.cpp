@@ -19,6 +19,12 @@ const BrokenStart kBrokenStarts[] = {
     {"LanguageFileMissing",
      [](const WorkDir& w) { w.remove("QM7ENG.TXT"); },
      "Error encountered during program setup.", "Copy the the files from the origional QM-7 Program Diskette."},
+    {"LanguageFileCountWithoutLineEnd",  // a language file must end its count item
+     [](const WorkDir& w) {
+       const std::string texts = w.read("QM7ENG.TXT");
+       w.write("QM7ENG.TXT", texts.substr(0, texts.find_last_not_of("\r\n") + 1));
+     },
+     "Error encountered during program setup.", "Copy the the files from the origional QM-7 Program Diskette."},
 };
 
 void PrintTo(const BrokenStart& broken, std::ostream* out) { *out << broken.name; }

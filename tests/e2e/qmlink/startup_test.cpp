@@ -127,3 +127,27 @@ TEST_F(StartupTest, MainMenuLayout) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A terminal without colour: the bars and bands stand out in reverse video,
+// normal text on the normal background does not.
+TEST_F(StartupTest, MonochromeTerminalReversesOnlyBarsAndBands) {
+  auto& s = start({{"TERM", "vt100"}});
+  ASSERT_TRUE(startToMainMenu());
+  int longest = 0;
+  for (int n = 23; n <= 30; ++n) longest = std::max(longest, len(n));
+  const MenuGeometry menu = menuGeometry(longest);
+  auto reversed = [&](int r, int c) { return s.cell(r, c).reverse; };
+  EXPECT_TRUE(reversed(6, menu.left)) << "menu band";
+  EXPECT_TRUE(reversed(6, menu.left + menu.width - 1)) << "menu band";
+  EXPECT_FALSE(reversed(6, menu.left - 1)) << "beside the band";
+  EXPECT_FALSE(reversed(10, menu.left + 11)) << "item text";
+  EXPECT_FALSE(reversed(8, menu.left)) << "frame";
+  EXPECT_FALSE(reversed(25, 1)) << "prompt row";
+  EXPECT_FALSE(reversed(22, 40)) << "empty screen";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -16,6 +16,7 @@ struct TextItemCase {
   std::string data;
   std::vector<std::string> items;
   int errorAfter;  // error of one more read after the items, 0: the reader is at its end
+  CutItem cut = CutItem::Ends;
 };
 
 TEST(ItemReader, TextItemsSeparatorsAndEnds) {
@@ -40,14 +41,23 @@ TEST(ItemReader, TextItemsSeparatorsAndEnds) {
       {"\x1a", {}, 62},
       {"A\r\n", {"A"}, 62},
       {"   ", {}, 62},                            // blanks only: the item never starts
-      {"A", {}, 62},                              // runs into the end of the data
-      {"A,B", {"A"}, 62},
-      {"\"open", {}, 62},
-      {std::string(255, 'x'), {}, 62},
+      // The end of the data ends an item that has begun...
+      {"A", {"A"}, 0},
+      {"A,B", {"A", "B"}, 0},
+      {"\"open", {"open"}, 0},
+      {"AB  ", {"AB  "}, 0},
+      {std::string(255, 'x'), {std::string(255, 'x')}, 0},
+      // ...unless the file must end every item itself.
+      {"A", {}, 62, CutItem::InputPastEnd},
+      {"A,B", {"A"}, 62, CutItem::InputPastEnd},
+      {"\"open", {}, 62, CutItem::InputPastEnd},
+      {std::string(255, 'x'), {}, 62, CutItem::InputPastEnd},
+      {"A,B\x1a", {"A", "B"}, 0, CutItem::InputPastEnd},  // Ctrl-Z is an end the file wrote
+      {"A\r\n", {"A"}, 62, CutItem::InputPastEnd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    ItemReader reader(c.data);
+    ItemReader reader(c.data, c.cut);
     for (const auto& item : c.items) EXPECT_EQ(reader.ReadTextItem(), item);
     if (c.errorAfter == 0) {
       EXPECT_TRUE(reader.atEnd());
@@ -64,9 +74,10 @@ TEST(ItemReader, NumberItemsStopAtBlanks) {
   EXPECT_EQ(ErrorNumberOf([&] { reader.ReadNumberItem(); }), 62);
 }
 
-TEST(ItemReader, NumberRunningIntoTheEndIsInputPastEnd) {
-  EXPECT_EQ(ErrorNumberOf([] { ItemReader("241").ReadNumberItem(); }), 62);
-  EXPECT_EQ(ItemReader("241\x1a").ReadNumberItem(), 241);
+TEST(ItemReader, ANumberCutByTheEndOfTheData) {
+  EXPECT_EQ(ItemReader("241").ReadNumberItem(), 241);
+  EXPECT_EQ(ErrorNumberOf([] { ItemReader("241", CutItem::InputPastEnd).ReadNumberItem(); }), 62);
+  EXPECT_EQ(ItemReader("241\x1a", CutItem::InputPastEnd).ReadNumberItem(), 241);
 }
 
 }  // namespace

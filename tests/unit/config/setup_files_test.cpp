@@ -77,6 +77,28 @@ TEST_F(SetupFileTest, ProgramSetupRoundTripsThroughTheFile) {
   EXPECT_EQ(FormatProgramSetup(p.setup, 66), written);
 }
 
+TEST_F(SetupFileTest, AQuoteReadFromTheFileIsNotWrittenBack) {
+  // Unquoted items keep the quotes they hold; written back as they are, they
+  // would end the quoted item early and shift every later item.
+  const std::string good = FormatProgramSetup(SampleSetup(), 66);
+  std::string edited = good;
+  edited.replace(edited.find("\"Site 4, north\""), 15, "Site \"1\"");
+  edited.replace(edited.find("\"Gas 15\""), 8, "5\" pipe");
+  host.files.files["SETUP.PGM"] = edited;
+  ReadProgramSetup(p);
+  ASSERT_EQ(p.setup.defaultIdText1, "Site \"1\"");
+  WriteProgramSetup(p);
+
+  const auto lines = Lines(host.files.files.at("SETUP.PGM"));
+  EXPECT_EQ(lines[23], "\"Site '1'\"");
+  p.setupCheckRead = 0;
+  ReadProgramSetup(p);
+  EXPECT_EQ(p.setupCheckRead, 66);
+  EXPECT_EQ(p.setup.defaultIdText1, "Site '1'");
+  EXPECT_EQ(p.setup.types[15].name, "5' pipe");
+  EXPECT_EQ(p.setup.types[15].unit, "PPB");
+}
+
 TEST(ProgramSetupFile, ShortOrDamagedFilesRaiseErrorsAndLeaveTheSetup) {
   const std::string good = FormatProgramSetup(SampleSetup(), 66);
   const std::string withoutLastLine = good.substr(0, good.rfind("66\r\n"));
@@ -88,7 +110,6 @@ TEST(ProgramSetupFile, ShortOrDamagedFilesRaiseErrorsAndLeaveTheSetup) {
   } cases[] = {
       {"65 items", withoutLastLine, 62},
       {"empty", "", 62},
-      {"count without line end", withoutLastLine + "66", 62},
       {"width out of 16 bits", wideScreen, 6},
       {"binary", std::string("\x00\xff\"\x1a", 4), 62},
   };
@@ -99,6 +120,24 @@ TEST(ProgramSetupFile, ShortOrDamagedFilesRaiseErrorsAndLeaveTheSetup) {
     EXPECT_EQ(FormatProgramSetup(s, 66), FormatProgramSetup(ProgramSetup{}, 66)) << c.name;
     EXPECT_EQ(check, -5) << c.name;
   }
+}
+
+TEST(SetupFiles, TheEndOfTheFileEndsTheLastItem) {
+  // Files whose last line lost its line end (an editor may save them so).
+  const std::string program = FormatProgramSetup(SampleSetup(), 66);
+  ProgramSetup s;
+  int check = 0;
+  ParseProgramSetup(program.substr(0, program.size() - 2), s, check);
+  EXPECT_EQ(check, 66);
+  EXPECT_EQ(FormatProgramSetup(s, check), program);
+
+  PrinterSetup printer;
+  printer.markEndCode = "027,070";
+  const std::string printerFile = FormatPrinterSetup(printer, 17);
+  PrinterSetup read;
+  ParsePrinterSetup(printerFile.substr(0, printerFile.size() - 2), read, check);
+  EXPECT_EQ(check, 17);
+  EXPECT_EQ(FormatPrinterSetup(read, check), printerFile);
 }
 
 TEST(ProgramSetupFile, AWrongCountIsReadForTheCallerToCheck) {

@@ -142,6 +142,19 @@ TEST(UpperCase, LettersAndTheAccentedLettersOfCodePage437) {
   EXPECT_EQ(UpperCase("\x85\xE1"), "\x85\xE1");  // letters without a capital here stay
 }
 
+TEST(QuotedItem, NeverHoldsADoubleQuoteInside) {
+  const struct {
+    std::string text, item;
+  } cases[] = {
+      {"", "\"\""},
+      {"A, B", "\"A, B\""},
+      {"Site \"1\"", "\"Site '1'\""},  // as read from a hand-edited file
+      {"\"", "\"'\""},
+      {"it's", "\"it's\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedItem(c.text), c.item) << c.text;
+}
+
 TEST(KeyboardItem, TextItemRuleOnATypedLine) {
   const struct {
     std::string line, item;

@@ -80,6 +80,28 @@ TEST(ErrorHandler, ReportsEachErrorAndEntersTheCurrentMenu) {
   }
 }
 
+TEST(ErrorHandler, WriteProtectedAndNotReadyNameTheDriveOfTheFailedFile) {
+  const struct {
+    const char* file;
+    int number;
+    const char* row;
+  } cases[] = {
+      {"SETUP.PGM", 70, "M53 CM54"},  // no drive in the name: the working directory's
+      {"a:\\DATA\\RUN1.DAT", 70, "M53 AM54"},
+      {"D:RUN1.DAT", 71, "M53DM55"},
+      {"DATA\\RUN1.DAT", 71, "M53CM55"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HandlerFixture f;
+    f.p.currentFileName = c.file;
+    f.p.dataDriveLetter = "";  // the data drive screen has not been used
+    ASSERT_TRUE(f.handle(c.number));
+    EXPECT_EQ(f.row(1), c.row);
+    EXPECT_EQ(f.p.dataDriveLetter, "");
+  }
+}
+
 TEST(ErrorHandler, RetryRulesReturnToTheFailingStep) {
   HandlerFixture f;
   EXPECT_FALSE(f.handle(5, 1, Step::SettingDate));

@@ -34,6 +34,9 @@ TEST_F(DosNames, MapOntoHostPaths) {
       {"CAF\x90.DAT", "CAFÉ.DAT"},            // code page 437 names become UTF-8
       {"C:", "/srv/qm/c"},
       {"", "."},
+      {"DATA\\..\\X", "X"},                  // ".." that stays inside is resolved on the name
+      {"DATA\\.\\OLD\\..\\X", "DATA/X"},
+      {"C:\\LOGS\\..\\RUN1.DAT", "/srv/qm/c/RUN1.DAT"},
   };
   for (const auto& c : cases) EXPECT_EQ(HostPathOf(c.dos, drives), c.host) << c.dos;
 }
@@ -42,6 +45,10 @@ TEST_F(DosNames, RefusedNames) {
   using namespace std::string_literals;
   EXPECT_EQ(ErrorOf("E:\\RUN1.DAT", drives), 71);  // no disk in E
   EXPECT_EQ(ErrorOf("A:X", drives), 71);
+  // No name leads above the working directory or a drive's directory.
+  for (const char* outside : {"..\\UP.TXT", "DATA\\..\\..\\UP2.TXT", "C:\\..\\DRVUP.TXT", "C:..\\X",
+                              "\\..\\X", "..", "DATA/../../X", ".\\..\\X"})
+    EXPECT_EQ(ErrorOf(outside, drives), 76) << outside;
   EXPECT_EQ(ErrorOf("DATA\\RU\0N.DAT"s, drives), 64);
   EXPECT_EQ(ErrorOf(std::string(255, 'A'), drives), 0);
   EXPECT_EQ(ErrorOf("DATA\\" + std::string(256, 'A'), drives), 64);

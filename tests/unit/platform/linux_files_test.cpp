@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,108 @@ TEST_F(LinuxFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(error, 61);
   EXPECT_EQ(content("SETUP.PGM"), "the good setup");
   EXPECT_EQ(entries(""), std::vector<std::string>{"SETUP.PGM"});
+}
+
+TEST_F(LinuxFilesTest, WriteProtectedFilesAreRefusedAndLeftAsTheyAre) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    fs::perms mode;
+  } cases[] = {
+      {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+      {"no permission at all", fs::perms::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("SETUP.PGM", "the old setup");
+    fs::permissions(root / "SETUP.PGM", c.mode);
+    EXPECT_EQ(ErrorNumberOf([&] { files.writeFile("C:\\SETUP.PGM", "new"); }), 70);
+    EXPECT_EQ(fs::status(root / "SETUP.PGM").permissions(), c.mode);
+    fs::permissions(root / "SETUP.PGM", fs::perms::owner_read);
+    EXPECT_EQ(content("SETUP.PGM"), "the old setup");
+    EXPECT_EQ(entries(""), std::vector<std::string>{"SETUP.PGM"});
+    fs::remove(root / "SETUP.PGM");
+  }
+
+  fs::create_directories(root / "SETUP.PGM");  // a directory where the file should be
+  EXPECT_EQ(ErrorNumberOf([&] { files.writeFile("C:\\SETUP.PGM", "new"); }), 70);
+  EXPECT_TRUE(fs::is_directory(root / "SETUP.PGM"));
+  EXPECT_EQ(entries(""), std::vector<std::string>{"SETUP.PGM"});
+}
+
+TEST_F(LinuxFilesTest, ALinkIsFollowedAndItsTargetReplacedInItsOwnDirectory) {
+  namespace fs = std::filesystem;
+  put("store/setup.pgm", "old");
+  fs::permissions(root / "store/setup.pgm", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("store/setup.pgm", root / "LINK.PGM");
+  fs::create_symlink("LINK.PGM", root / "SETUP.PGM");  // a link to a link
+  fs::create_symlink("store/NEW.PGM", root / "NEW.PGM");  // to a file not there yet
+
+  files.writeFile("C:\\SETUP.PGM", "new");
+  files.writeFile("C:\\NEW.PGM", "made");
+  EXPECT_TRUE(fs::is_symlink(root / "SETUP.PGM"));
+  EXPECT_TRUE(fs::is_symlink(root / "LINK.PGM"));
+  EXPECT_EQ(content("store/setup.pgm"), "new");
+  EXPECT_EQ(fs::status(root / "store/setup.pgm").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(content("store/NEW.PGM"), "made");
+  EXPECT_EQ(entries("store"), (std::vector<std::string>{"NEW.PGM", "setup.pgm"}));
+
+  fs::permissions(root / "store/setup.pgm", fs::perms::owner_read);  // the target decides
+  EXPECT_EQ(ErrorNumberOf([&] { files.writeFile("C:\\SETUP.PGM", "newer"); }), 70);
+  EXPECT_EQ(content("store/setup.pgm"), "new");
+}
+
+TEST_F(LinuxFilesTest, LeftoversOfEndedWritesAreRemovedAndThoseOfLivingOnesStay) {
+  namespace fs = std::filesystem;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const auto temporary = [](pid_t pid, const std::string& n) {
+    return ".QMLINK-" + std::to_string(pid) + "-" + n + ".TMP";
+  };
+  put("store/setup.pgm", "setup");
+  fs::create_symlink("store/setup.pgm", root / "SETUP.PGM");
+  put(temporary(ended, "0"), "cut short");
+  put("store/" + temporary(ended, "12"), "cut short beside the link's target");
+  put(temporary(getpid(), "3"), "being written by a program that runs");
+  put(temporary(ended, "x"), "not a name of ours");
+  put("OTHER.TMP", "");
+  fs::create_directories(root / temporary(ended, "1"));  // only files are removed
+
+  files.removeLeftovers("C:\\SETUP.PGM");
+  std::vector<std::string> staying = {temporary(getpid(), "3"), temporary(ended, "1"), temporary(ended, "x"),
+                                      "OTHER.TMP", "SETUP.PGM", "store"};
+  std::sort(staying.begin(), staying.end());
+  EXPECT_EQ(entries(""), staying);
+  EXPECT_EQ(entries("store"), std::vector<std::string>{"setup.pgm"});
+  files.removeLeftovers("C:\\NODIR\\X.PGM");  // nothing to sweep: no failure either
+}
+
+TEST_F(LinuxFilesTest, EveryListedNameOpensTheFileItNames) {
+  // Code page 437 shows 0x14 and 0x15 as these symbols, but a name holding
+  // the byte does not name them; the Greek beta only resembles its 0xE1.
+  const std::vector<std::string> hostNames = {"plain.dat", "caf\xC3\xA9.dat", "\xCE\xA9.dat",
+                                              "\xC2\xA7" "1.dat", "\xC2\xB6.dat", "\xCE\xB2.dat"};
+  for (const auto& name : hostNames) put("data/" + name, name);
+  const auto listed = files.list("C:\\DATA\\*.DAT");
+  for (const auto& name : listed) EXPECT_NO_THROW(files.readFile("C:\\DATA\\" + name)) << name;
+  EXPECT_EQ(listed, (std::vector<std::string>{"CAF\x82.DAT", "PLAIN.DAT", "\xEA.DAT"}));
+  EXPECT_EQ(files.readFile("C:\\DATA\\\xEA.DAT"), "\xCE\xA9.dat");
+}
+
+TEST_F(LinuxFilesTest, NamesAboveADrivesDirectoryReachNoFile) {
+  put("c/DATA/RUN1.DAT", "inside");
+  DriveMap drives;
+  drives['C' - 'A'] = (root / "c").string();
+  LinuxFiles drive(drives);
+  for (const char* name : {"C:\\..\\DRVUP.TXT", "C:\\DATA\\..\\..\\UP2.TXT", "C:..\\c\\DATA\\RUN1.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorNumberOf([&] { drive.writeFile(name, "outside"); }), 76);
+    EXPECT_EQ(ErrorNumberOf([&] { drive.readFile(name); }), 76);
+  }
+  EXPECT_EQ(entries(""), std::vector<std::string>{"c"});
+  EXPECT_EQ(drive.readFile("C:\\DATA\\..\\DATA\\RUN1.DAT"), "inside");
 }
 
 TEST_F(LinuxFilesTest, ListsMatchingFilesSortedAndUpperCase) {

@@ -41,6 +41,25 @@ TEST(TerminationDeathTest, SigtermEndsAPauseAtOnce) {
       ::testing::ExitedWithCode(3), "");
 }
 
+// A crash cannot end the orderly way: its handler removes the temporary file
+// being written before the signal goes on.
+TEST(TerminationDeathTest, ACrashRemovesTheTemporaryFileBeingWritten) {
+  char path[] = "/tmp/qm-crash-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        NoteTemporaryFile(path);
+        raise(SIGSEGV);
+        _exit(0);
+      },
+      [](int status) { return status != 0; }, "");
+  EXPECT_NE(access(path, F_OK), 0) << path << " is still there";
+  unlink(path);
+}
+
 TEST(LinuxSpeaker, SoundSettings) {
   struct Case { DeviceMap::Sound sound; int frequency, duration; int bells; };
   const Case cases[] = {

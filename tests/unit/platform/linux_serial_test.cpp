@@ -1,17 +1,26 @@
 #include "platform/linux/linux_serial.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "platform/linux/child_process.h"
+#include "platform/linux/serial_lock_file.h"
 #include "platform/linux/serial_modem_lines.h"
+#include "platform/linux/signals.h"
 #include "unit/config/error_number.h"
+#include "unit/platform/host_directory.h"
 
 namespace qm::host {
 namespace {
@@ -24,8 +33,16 @@ milliseconds Since(Clock::time_point start) {
   return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
 }
 
-// COM1 is the slave of a pseudo-terminal; the test plays the instrument on the master.
-class LinuxSerialTest : public ::testing::Test {
+// A lock file's text: the process number in ten columns and a newline.
+std::string LockText(pid_t pid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(pid));
+  return text;
+}
+
+// COM1 is the slave of a pseudo-terminal; the test plays the instrument on the
+// master. Lock files go to a scratch directory (`root`).
+class LinuxSerialTest : public test::HostDirectory {
  protected:
   LinuxSerialTest() {
     int slave = -1;
@@ -33,6 +50,7 @@ class LinuxSerialTest : public ::testing::Test {
     if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) ADD_FAILURE() << "no pseudo-terminal";
     ::close(slave);
     devices_.com[1] = name;
+    lockFile_ = "LCK.." + std::string(name).substr(5).replace(3, 1, "_");  // /dev/pts/N: LCK..pts_N
   }
   ~LinuxSerialTest() override { closeMaster(); }
 
@@ -58,7 +76,8 @@ class LinuxSerialTest : public ::testing::Test {
 
   int master_ = -1;
   DeviceMap devices_;
-  LinuxSerialPort port_{devices_};
+  std::string lockFile_;
+  LinuxSerialPort port_{devices_, root.string()};
 };
 
 TEST_F(LinuxSerialTest, EveryByteValuePassesUnchangedBothWays) {
@@ -117,20 +136,104 @@ TEST_F(LinuxSerialTest, OpenFailuresHaveTheirNumbers) {
   }
 }
 
-TEST_F(LinuxSerialTest, OneOpenerAtATimeAndTheDeviceOpensAgainAfterAClose) {
-  LinuxSerialPort other(devices_);
+// The wake-up closes the port for two seconds: the claim lasts from the first
+// opening to the release, and no other port gets the device in between.
+TEST_F(LinuxSerialTest, OneClaimAtATimeFromTheOpeningToTheRelease) {
+  LinuxSerialPort other(devices_, root.string());
   port_.open(kOpenText);
+  EXPECT_EQ(content(lockFile_), LockText(getpid()));
+  EXPECT_EQ(testing::ErrorNumberOf([&] { other.open(kOpenText); }), 68);
+  port_.close();
   EXPECT_EQ(testing::ErrorNumberOf([&] { other.open(kOpenText); }), 68);
   EXPECT_FALSE(other.isOpen());
-  port_.close();
+  port_.open(kOpenText);  // the claim's own port opens again
+  port_.release();
+  EXPECT_FALSE(port_.isOpen());
+  EXPECT_FALSE(std::filesystem::exists(root / lockFile_));
 
   other.open(kOpenText);
   other.send(0x55);
   EXPECT_EQ(instrumentGets(1), std::vector<std::uint8_t>{0x55});
   other.close();
+  EXPECT_EQ(testing::ErrorNumberOf([&] { port_.open(kOpenText); }), 68);
+  other.release();
   port_.open(kOpenText);
   instrumentSends({0x66});
   EXPECT_EQ(port_.receive(milliseconds{100}), 0x66);
+}
+
+// Lock files found at the opening. A process number can go to a new process
+// once its owner has gone: a holder that started after the file was written
+// is not its owner.
+TEST_F(LinuxSerialTest, LockFilesOfLiveProcessesKeepTheDeviceAndStaleOnesAreRemoved) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::int32_t binaryPid = getppid();
+  constexpr time_t kLongAgo = 1000000000;  // 2001: before any process now running
+  struct Case {
+    const char* what;
+    std::string text;
+    bool writtenLongAgo;
+    bool opens;
+  } cases[] = {
+      {"another live process", LockText(getppid()), false, false},
+      {"in binary", std::string(reinterpret_cast<const char*>(&binaryPid), sizeof binaryPid), false, false},
+      {"a process that has gone", LockText(gone), false, true},
+      {"a number taken by a later process", LockText(getppid()), true, true},
+      {"this process's number, left by an earlier one", LockText(getpid()), true, true},
+      {"no number", "", false, true},
+      {"no number but text", "busy\n", false, true},
+  };
+  for (const auto& c : cases) {
+    put(lockFile_, c.text);
+    if (c.writtenLongAgo) {
+      const timespec times[2] = {{kLongAgo, 0}, {kLongAgo, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, (root / lockFile_).c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(testing::ErrorNumberOf([&] { port_.open(kOpenText); }), c.opens ? 0 : 68) << c.what;
+    EXPECT_EQ(content(lockFile_), c.opens ? LockText(getpid()) : c.text) << c.what;
+    port_.release();
+  }
+}
+
+TEST_F(LinuxSerialTest, TheLockFileNamesTheDeviceBehindItsLinks) {
+  struct Case { const char* device; const char* lockFile; } cases[] = {
+      {"/dev/ttyUSB0", "LCK..ttyUSB0"},
+      {"/dev/pts/3", "LCK..pts_3"},
+      {"/srv/line/ttyV0", "LCK..ttyV0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LockFileName(c.device), c.lockFile) << c.device;
+
+  std::filesystem::create_directory(root / "by-id");
+  std::filesystem::create_symlink(devices_.com[1], root / "by-id" / "usb-instrument");
+  devices_.com[2] = (root / "by-id" / "usb-instrument").string();
+  port_.open("COM2:9600,N,8,1,DS,CD,CS100");
+  EXPECT_EQ(content(lockFile_), LockText(getpid()));
+}
+
+// The descriptor lock still keeps a second opener out.
+TEST_F(LinuxSerialTest, ALockDirectoryWithoutRoomForLockFilesIsNoFailure) {
+  put("not-a-directory", "");
+  for (const auto& directory : {root / "missing", root / "not-a-directory"}) {
+    LinuxSerialPort port(devices_, directory.string()), other(devices_, directory.string());
+    port.open(kOpenText);
+    EXPECT_EQ(testing::ErrorNumberOf([&] { other.open(kOpenText); }), 68) << directory;
+    port.release();
+    EXPECT_EQ(testing::ErrorNumberOf([&] { other.open(kOpenText); }), 0) << directory;
+  }
+}
+
+// A pseudo-terminal or a network bridge keeps what the other end sent while
+// the port was closed; it must not become the start of the instrument's answer.
+TEST_F(LinuxSerialTest, BytesThatCameWhileThePortWasClosedAreDroppedAtTheOpening) {
+  port_.open(kOpenText);
+  port_.close();
+  instrumentSends({0x11, 0x22, 0x33});
+  port_.open(kOpenText);
+  EXPECT_EQ(port_.receive(milliseconds{50}), std::nullopt);
+  instrumentSends({0x44});  // what comes after the opening is all there
+  EXPECT_EQ(port_.receive(milliseconds{100}), 0x44);
 }
 
 TEST_F(LinuxSerialTest, AGoneDeviceIs57) {
@@ -141,6 +244,30 @@ TEST_F(LinuxSerialTest, AGoneDeviceIs57) {
   EXPECT_EQ(testing::ErrorNumberOf([&] { port_.send(0x00); }), 57);
   port_.close();
   EXPECT_EQ(testing::ErrorNumberOf([&] { port_.send(0x00); }), 57);
+}
+
+using LinuxSerialDeathTest = LinuxSerialTest;
+
+// A signal (a resize) during a wait for the line brings the screen up to date
+// at once, and the wait goes on; received bytes alone never do.
+TEST_F(LinuxSerialDeathTest, ASignalDuringAWaitRunsTheWakeCallbackAndTheWaitGoesOn) {
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        int wakes = 0;
+        LinuxSerialPort port(devices_, root.string(), [&] { ++wakes; });
+        port.open(kOpenText);
+        instrumentSends({1, 2, 3});
+        for (int i = 0; i < 3; ++i) port.receive(milliseconds{100});
+        const int wakesForBytes = wakes;
+        int error = 0;
+        StartChild({"sh", "-c", "sleep 0.1; kill -WINCH $PPID"}, {}, error);
+        const auto start = Clock::now();
+        const auto byte = port.receive(milliseconds{700});
+        const bool waitedOn = Since(start) >= milliseconds{650};
+        _exit(wakesForBytes == 0 && wakes >= 1 && !byte && waitedOn ? 3 : 4);
+      },
+      ::testing::ExitedWithCode(3), "");
 }
 
 // The line wait on its own: a pseudo-terminal has no lines to drop.

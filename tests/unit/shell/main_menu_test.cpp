@@ -76,6 +76,22 @@ TEST(MainMenu, ShellPausesThenRunsTheInterpreterAndDiscardsKeysTypedMeanwhile) {
   EXPECT_EQ(f.row(25), "M12");
 }
 
+// A damaged setup's warning tone too low to sound: the exit question's signal
+// is reported once, and the question can be answered after that.
+TEST(ExitProgram, ATooLowWarningToneIsReportedOnceAndTheQuestionAnsweredThen) {
+  MenuFixture f;
+  f.p.currentMenu = kMainMenu;
+  f.p.setup.beepTone = {30, 80, 30, 80};
+  f.os.keys.press("8");
+  EXPECT_FALSE(f.runUntilScriptEnds());
+  EXPECT_EQ(f.row(1), "M43");  // the request that cannot be carried out
+  EXPECT_EQ(f.row(25), "M12");
+
+  f.os.keys.press("8y");
+  EXPECT_TRUE(f.runUntilScriptEnds());
+  EXPECT_TRUE(f.os.speaker.tones.empty());
+}
+
 TEST(ExitProgram, AsksAndIgnoresOtherKeysAndLowerCaseAnswersCount) {
   MenuFixture f;
   f.os.keys.press("8qn");  // q is ignored silently; n declines
@@ -94,6 +110,43 @@ TEST(ExitProgram, AsksAndIgnoresOtherKeysAndLowerCaseAnswersCount) {
   confirmed.os.keys.press("8y");
   EXPECT_TRUE(confirmed.runUntilScriptEnds());
   EXPECT_EQ(confirmed.os.files.writes, std::vector<std::string>{"SETUP.PGM"});
+}
+
+TEST(ExitProgram, ASetupThatCannotBeWrittenIsReportedAndTheNextExitLeavesAllTheSame) {
+  const struct {
+    int error;
+    std::string row1;
+  } cases[] = {
+      {70, "M53 CM54"},  // write-protected: the drive of SETUP.PGM, the working directory's
+      {61, "M51"},       // disk full
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    MenuFixture f;
+    f.p.currentMenu = kMainMenu;
+    f.os.files.files["SETUP.PGM"] = "the old setup";
+    f.os.files.failWrite["SETUP.PGM"] = c.error;
+    f.os.keys.press("8y");
+    EXPECT_FALSE(f.runUntilScriptEnds());  // back at the main menu, not trapped in the exit
+    EXPECT_EQ(f.row(1), c.row1);
+    EXPECT_EQ(f.row(25), "M12");
+
+    f.os.keys.press("8y");
+    EXPECT_TRUE(f.runUntilScriptEnds());
+    EXPECT_EQ(f.os.files.files["SETUP.PGM"], "the old setup");
+  }
+}
+
+TEST(ExitProgram, TheExitAfterAFailedWriteTriesOnceMore) {
+  MenuFixture f;
+  f.os.files.failWrite["SETUP.PGM"] = 70;
+  f.os.shell.onRun = [&] { f.os.files.failWrite.clear(); };  // the operator mends the disk
+  f.os.keys.press("8y7");
+  f.os.keys.keyAfter(milliseconds{4000}, "8");
+  f.os.keys.press("y");
+  EXPECT_TRUE(f.runUntilScriptEnds());
+  EXPECT_EQ(f.os.files.writes, std::vector<std::string>{"SETUP.PGM"});
+  EXPECT_EQ(f.os.files.files.count("SETUP.PGM"), 1u);
 }
 
 }  // namespace

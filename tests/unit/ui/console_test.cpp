@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/runtime_error.h"
 #include "support/program_fixture.h"
 
@@ -70,6 +72,46 @@ TEST(Beep, TwoTonesAPauseApartAndLowTonesRefused) {
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.number, 5);
   }
+}
+
+TEST(Beep, ATooLowToneIsReportedOnceAndTheSignalIsSilentAfterwards) {
+  ProgramFixture f;
+  f.p.setup.beepTone = {1000, 80, 30, 80};
+  EXPECT_THROW(Beep(f.p), RunTimeError);
+  EXPECT_EQ(f.os.speaker.tones.size(), 1u);  // the first tone had sounded
+  for (int i = 0; i < 2; ++i) EXPECT_NO_THROW(Beep(f.p));
+  EXPECT_EQ(f.os.speaker.tones.size(), 1u);
+  f.p.setup.beepTone = {1000, 80, 1500, 80};
+  Beep(f.p);
+  EXPECT_EQ(f.os.speaker.tones.size(), 1u) << "silent for the rest of the run";
+}
+
+// A typed character the program cannot take gets the warning signal (which
+// follows the sound setting) wherever keys are read, and the wait goes on.
+TEST(KeyWaits, ARefusedKeyBeepsAndTheWaitGoesOn) {
+  const struct {
+    const char* way;
+    std::function<void(Program&)> read;
+  } ways[] = {
+      {"WaitKey", [](Program& p) { WaitKey(p); }},
+      {"ReadKey", [](Program& p) { ReadKey(p); }},
+      {"PollAnswer", [](Program& p) { PollAnswer(p, {"X"}); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ProgramFixture f;
+    f.os.keys.pressRefused();
+    f.os.keys.press("x");
+    way.read(f.p);
+    EXPECT_EQ(f.p.console.lastKey, "x");
+    EXPECT_EQ(f.beeps(), 1);
+  }
+
+  ProgramFixture typedAhead;
+  typedAhead.os.keys.key(kRefusedKey);
+  typedAhead.os.keys.type("x");
+  EXPECT_EQ(TakeWaitingKey(typedAhead.p), "x");
+  EXPECT_EQ(typedAhead.beeps(), 1);
 }
 
 TEST(WaitKey, DiscardsKeysTypedBeforeIt) {
