@@ -57,7 +57,7 @@ HostName MapDosName(std::string_view dosName, const DriveMap& drives) {
   const char first = UpperLetter(dosName.empty() ? '\0' : dosName[0]);
   if (dosName.size() >= 2 && dosName[1] == ':' && first >= 'A' && first <= 'Z') {
     host.root = drives[static_cast<std::size_t>(first - 'A')];
-    if (host.root.empty()) throw RunTimeError(71);
+    if (host.root.empty()) throw RunTimeError(kDiskNotReady);
     dosName.remove_prefix(2);
   }
   while (!dosName.empty()) {
@@ -69,13 +69,13 @@ HostName MapDosName(std::string_view dosName, const DriveMap& drives) {
     // ".." is resolved here, on the name alone, so that no name leads above
     // the directory its drive stands for.
     if (part == "..") {
-      if (host.parts.empty()) throw RunTimeError(76);
+      if (host.parts.empty()) throw RunTimeError(kPathNotFound);
       host.parts.pop_back();
       continue;
     }
-    if (part.find('\0') != std::string_view::npos) throw RunTimeError(64);
+    if (part.find('\0') != std::string_view::npos) throw RunTimeError(kBadFileName);
     std::string hostPart = Cp437ToUtf8(part);
-    if (hostPart.size() > kLongestComponent) throw RunTimeError(64);
+    if (hostPart.size() > kLongestComponent) throw RunTimeError(kBadFileName);
     host.parts.push_back(std::move(hostPart));
   }
   return host;

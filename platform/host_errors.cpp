@@ -4,26 +4,26 @@
 
 namespace qm {
 
-int RunTimeErrorForErrno(int errnoValue, ErrorTarget target) {
+ErrorNumber RunTimeErrorForErrno(int errnoValue, ErrorTarget target) {
   const bool device = target == ErrorTarget::Device;
   switch (errnoValue) {
-    case ENOENT: return 53;
+    case ENOENT: return kFileNotFound;
     case ENOTDIR:
-    case ELOOP: return 76;
+    case ELOOP: return kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return 70;
+    case EISDIR: return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 61;
+    case EFBIG: return kDiskFull;
     case EMFILE:
-    case ENFILE: return 67;
-    case ENAMETOOLONG: return 64;
+    case ENFILE: return kTooManyFiles;
+    case ENAMETOOLONG: return kBadFileName;
     case ENXIO:
     case ENODEV:
-    case EBUSY: return 68;
-    default: return device ? 57 : 72;
+    case EBUSY: return kDeviceUnavailable;
+    default: return device ? kDeviceIoError : kDiskMediaError;
   }
 }
 

@@ -68,7 +68,7 @@ std::string ProgramClock::timeText() const {
 void ProgramClock::setDate(int month, int day, int year) {
   if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 ||
       day > daysInMonth(year, month))
-    throw RunTimeError(5);
+    throw RunTimeError(kRefusedRequest);
   CivilTime t = now();
   t.year = year;
   t.month = month;
@@ -78,7 +78,7 @@ void ProgramClock::setDate(int month, int day, int year) {
 
 void ProgramClock::setTime(int hour, int minute, int second) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    throw RunTimeError(5);
+    throw RunTimeError(kRefusedRequest);
   CivilTime t = now();
   t.hour = hour;
   t.minute = minute;

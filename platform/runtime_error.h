@@ -1,32 +1,42 @@
 #pragma once
-// A numbered run-time error: the classic condition numbers (5 refused request,
-// 53 file not found, 62 input past end, 80 bad data file, ...). Raised anywhere,
-// handled in one place by the program's error handler.
+// A numbered run-time error: the classic condition numbers, raised anywhere
+// and handled in one place by the program's error handler.
 #include <stdexcept>
 #include <string>
 
 namespace qm {
 
-// Program steps that the error handler treats specially.
-enum class Step {
-  None,
-  OpeningPrinterSetup,
-  SettingDate,
-  SettingTime,
-  WakeUp,
-  SaveCheck,
-  DataFileChoice,
-  OpeningLanguageFile,
+// The numbers of the run-time errors. Their values are the conditions'
+// classic numbers, which the operator sees in reports and the error
+// handler's rules are keyed on.
+enum ErrorNumber : int {
+  kRefusedRequest = 5,      // an illegal function call: a value the operation cannot take
+  kOverflow = 6,
+  kDivisionByZero = 11,
+  kDeviceTimeOut = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,   // the disk or file is write-protected
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathNotFound = 76,
+  kBadDataFile = 80,        // the program's own: a file whose item count is wrong
 };
 
 class RunTimeError : public std::runtime_error {
  public:
-  explicit RunTimeError(int number, int location = 0, Step step = Step::None)
-      : std::runtime_error("run-time error " + std::to_string(number)),
-        number(number), location(location), step(step) {}
+  explicit RunTimeError(ErrorNumber number, int location = 0)
+      : std::runtime_error("run-time error " + std::to_string(static_cast<int>(number))),
+        number(number), location(location) {}
   int number;
   int location;  // where in the program it arose; 0 until a caller names the place
-  Step step;
 };
 
 }  // namespace qm

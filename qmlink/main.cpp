@@ -5,9 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "control.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/termination.h"
-#include "shell/control.h"
 #include "shell/program_run.h"
 #include "shell/startup.h"
 

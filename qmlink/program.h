@@ -3,12 +3,12 @@
 // passed explicitly to the routines so a test can build a fresh program.
 #include <string>
 
+#include "config/setup_records.h"
+#include "data/dataset.h"
 #include "messages/message_table.h"
 #include "platform/platform.h"
 #include "platform/program_clock.h"
 #include "platform/screen_buffer.h"
-#include "config/setup_records.h"
-#include "data/dataset.h"
 
 namespace qm {
 
@@ -20,11 +20,18 @@ struct ConsoleState {
   bool beepSilenced = false;  // a tone that cannot sound has been reported: Beep is silent
 };
 
+// What a typed field accepts.
+enum class FieldKind {
+  Text,     // any text: the standing kind
+  Number,   // a number ("0" and the other spellings of zero included)
+  Integer,  // a whole number
+};
+
 // Settings and results of typed field entry.
 struct FieldState {
   int fieldMaxLength = 0;
   std::string fieldDefault;
-  std::string fieldType = "Str";  // "Str", "Num" or "Int"
+  FieldKind fieldKind = FieldKind::Text;
   bool keepDefault = false;
   bool zeroAllowed = false;
   std::string fieldValue;

@@ -63,15 +63,15 @@ std::optional<std::string> FakeKeyboard::pollKey(milliseconds timeout) {
 
 std::string FakeFiles::readFile(const std::string& dosName) {
   std::string name = upper(dosName);
-  if (auto f = failRead.find(name); f != failRead.end()) throw RunTimeError(f->second);
+  if (auto f = failRead.find(name); f != failRead.end()) throw RunTimeError(static_cast<ErrorNumber>(f->second));
   auto it = files.find(name);
-  if (it == files.end()) throw RunTimeError(53);
+  if (it == files.end()) throw RunTimeError(kFileNotFound);
   return it->second;
 }
 
 void FakeFiles::writeFile(const std::string& dosName, std::string_view content) {
   std::string name = upper(dosName);
-  if (auto f = failWrite.find(name); f != failWrite.end()) throw RunTimeError(f->second);
+  if (auto f = failWrite.find(name); f != failWrite.end()) throw RunTimeError(static_cast<ErrorNumber>(f->second));
   files[name] = std::string(content);
   writes.push_back(name);
 }
@@ -96,13 +96,13 @@ std::vector<std::string> FakeFiles::list(const std::string& dosPattern) {
 }
 
 void FakePrinter::open(const std::string& portName) {
-  if (failOpen) throw RunTimeError(failOpen);
+  if (failOpen) throw RunTimeError(static_cast<ErrorNumber>(failOpen));
   openedPort = portName;
   open_ = true;
 }
 
 void FakePrinter::write(std::string_view b) {
-  if (failWrite) throw RunTimeError(failWrite);
+  if (failWrite) throw RunTimeError(static_cast<ErrorNumber>(failWrite));
   bytes.append(b);
 }
 

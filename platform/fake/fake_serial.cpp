@@ -15,11 +15,11 @@ void FakeSerialLine::note(const std::string& what) {
 
 void FakeSerialLine::open(const std::string& openText) {
   auto parsed = ParseComOpenText(openText);
-  if (!parsed) throw RunTimeError(64);
+  if (!parsed) throw RunTimeError(kBadFileName);
   if (!openFailures.empty()) {
     const int failure = openFailures.front();
     openFailures.pop_front();
-    if (failure) throw RunTimeError(failure);
+    if (failure) throw RunTimeError(static_cast<ErrorNumber>(failure));
   }
   settings = *parsed;
   open_ = true;
@@ -32,14 +32,14 @@ void FakeSerialLine::open(const std::string& openText) {
 }
 
 void FakeSerialLine::send(std::uint8_t byte) {
-  if (!open_) throw RunTimeError(57);
-  if (sendFailure) throw RunTimeError(sendFailure);
+  if (!open_) throw RunTimeError(kDeviceIoError);
+  if (sendFailure) throw RunTimeError(static_cast<ErrorNumber>(sendFailure));
   const bool ctsMissing = settings.ctsTimeoutMs > 0 && !cts;
   const bool dsrMissing = settings.dsrTimeoutMs > 0 && !dsr;
   if (ctsMissing || dsrMissing) {
     const int wait = ctsMissing ? settings.ctsTimeoutMs : settings.dsrTimeoutMs;
     clock_.now += milliseconds{wait};
-    throw RunTimeError(24);
+    throw RunTimeError(kDeviceTimeOut);
   }
   char text[8];
   std::snprintf(text, sizeof text, "send %02X", byte);
@@ -49,8 +49,8 @@ void FakeSerialLine::send(std::uint8_t byte) {
 }
 
 std::optional<std::uint8_t> FakeSerialLine::receive(milliseconds timeout) {
-  if (!open_) throw RunTimeError(57);
-  if (receiveFailure) throw RunTimeError(receiveFailure);
+  if (!open_) throw RunTimeError(kDeviceIoError);
+  if (receiveFailure) throw RunTimeError(static_cast<ErrorNumber>(receiveFailure));
   if (!pending_.empty() && pending_.front().at <= clock_.now + std::max(timeout, milliseconds{0})) {
     if (pending_.front().at > clock_.now) clock_.now = pending_.front().at;
     const std::uint8_t b = pending_.front().byte;

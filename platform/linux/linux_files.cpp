@@ -50,7 +50,7 @@ class Descriptor {
 void ForEachEntry(const std::string& dir, const std::function<void(const std::string&)>& visit) {
   std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(dir.c_str()), closedir);
   if (!stream) {
-    if (errno == ENOENT || errno == ENOTDIR) throw RunTimeError(76);
+    if (errno == ENOENT || errno == ENOTDIR) throw RunTimeError(kPathNotFound);
     ThrowErrno(errno);
   }
   while (const dirent* entry = readdir(stream.get())) {
@@ -64,7 +64,7 @@ void ForEachEntry(const std::string& dir, const std::function<void(const std::st
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& wanted) {
   struct stat info {};
   if (lstat(Join(dir, wanted).c_str(), &info) == 0) return wanted;
-  if (errno == ENOTDIR) throw RunTimeError(76);
+  if (errno == ENOTDIR) throw RunTimeError(kPathNotFound);
   if (errno != ENOENT) ThrowErrno(errno);
   const std::string key = AsciiUpper(wanted);
   std::optional<std::string> found;
@@ -79,7 +79,7 @@ std::string ResolveDirectory(const HostName& name, std::size_t count) {
   std::string dir = name.root.empty() ? "." : name.root;
   for (std::size_t i = 0; i < count; ++i) {
     auto found = FindEntry(dir, name.parts[i]);
-    if (!found) throw RunTimeError(76);
+    if (!found) throw RunTimeError(kPathNotFound);
     dir = Join(dir, *found);
   }
   return dir;
@@ -93,7 +93,7 @@ struct FoundFile {
 
 FoundFile LookUpFile(const std::string& dosName, const DriveMap& drives) {
   HostName name = MapDosName(dosName, drives);
-  if (name.parts.empty()) throw RunTimeError(64);  // a drive or directory alone names no file
+  if (name.parts.empty()) throw RunTimeError(kBadFileName);  // a drive or directory alone names no file
   FoundFile file;
   file.dir = ResolveDirectory(name, name.parts.size() - 1);
   file.leaf = name.parts.back();
@@ -163,7 +163,7 @@ std::pair<std::string, int> CreateTemporary(const std::string& dir) {
     std::string path = Join(dir, TemporaryName(getpid(), counter++));
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return {path, fd};
-    if (errno == ENOENT) throw RunTimeError(76);  // the directory is not there
+    if (errno == ENOENT) throw RunTimeError(kPathNotFound);  // the directory is not there
     if (errno != EEXIST) ThrowErrno(errno);
   }
   ThrowErrno(EEXIST);
@@ -202,7 +202,7 @@ std::string FollowLinks(std::string path) {
 // but a plain file cannot be replaced either.
 void RefuseProtected(const std::string& path, const struct stat& info) {
   if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
-    throw RunTimeError(70);
+    throw RunTimeError(kPermissionDenied);
 }
 
 // Removes the temporary files in `dir` whose writer has ended; those of a
@@ -222,14 +222,14 @@ void SweepDirectory(const std::string& dir) {
 
 std::string LinuxFiles::readFile(const std::string& dosName) {
   const FoundFile file = LookUpFile(dosName, drives_);
-  if (!file.host) throw RunTimeError(53);
+  if (!file.host) throw RunTimeError(kFileNotFound);
   // O_NONBLOCK: opening a FIFO by mistake must not hang the program.
   Descriptor fd(open(Join(file.dir, *file.host).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) ThrowErrno(errno);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) ThrowErrno(errno);
-  if (!S_ISREG(info.st_mode)) throw RunTimeError(70);  // a directory or device is no file
-  if (info.st_size > kLargestFile) throw RunTimeError(72);
+  if (!S_ISREG(info.st_mode)) throw RunTimeError(kPermissionDenied);  // a directory or device is no file
+  if (info.st_size > kLargestFile) throw RunTimeError(kDiskMediaError);
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -240,7 +240,7 @@ std::string LinuxFiles::readFile(const std::string& dosName) {
     }
     if (n == 0) return content;
     content.append(buffer, static_cast<std::size_t>(n));
-    if (static_cast<std::int64_t>(content.size()) > kLargestFile) throw RunTimeError(72);  // grew meanwhile
+    if (static_cast<std::int64_t>(content.size()) > kLargestFile) throw RunTimeError(kDiskMediaError);  // grew meanwhile
   }
 }
 
@@ -295,7 +295,7 @@ bool LinuxFiles::exists(const std::string& dosName) {
     const FoundFile file = LookUpFile(dosName, drives_);
     return file.host && IsRegularFile(Join(file.dir, *file.host));
   } catch (const RunTimeError& e) {
-    if (e.number == 71 || e.number == 64) throw;  // a name that cannot be asked about
+    if (e.number == kDiskNotReady || e.number == kBadFileName) throw;  // a name that cannot be asked about
     return false;
   }
 }

@@ -11,7 +11,7 @@ DeviceMap ReadDeviceMapFile() {
   try {
     text = LinuxFiles().readFile("QMLINK.CFG");
   } catch (const RunTimeError& e) {
-    if (e.number == 53) return {};
+    if (e.number == kFileNotFound) return {};
     throw DeviceMapError{0, "the file cannot be read (error " + std::to_string(e.number) + ")"};
   }
   return ParseDeviceMap(text);

@@ -46,7 +46,7 @@ LinuxPrinter::~LinuxPrinter() {
 void LinuxPrinter::open(const std::string& portName) {
   if (isOpen()) close();
   const int port = PortNumber(portName);
-  if (port == 0) throw RunTimeError(68);
+  if (port == 0) throw RunTimeError(kDeviceUnavailable);
   const PrinterTarget target = ParsePrinterTarget(devices_.printerTarget(port));
   kind_ = target.kind;
   switch (target.kind) {
@@ -58,29 +58,29 @@ void LinuxPrinter::open(const std::string& portName) {
 }
 
 void LinuxPrinter::openDevice(const std::string& path, int flags) {
-  if (path.empty()) throw RunTimeError(68);
+  if (path.empty()) throw RunTimeError(kDeviceUnavailable);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
-  if (fd_ < 0) throw RunTimeError(68);
+  if (fd_ < 0) throw RunTimeError(kDeviceUnavailable);
 }
 
 void LinuxPrinter::startJob(const std::vector<std::string>& argv) {
   IgnoreBrokenPipes();  // a job program that quits early is error 25, not the end
   int pipe[2];
-  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(68);
+  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(kDeviceUnavailable);
   int error = 0;
   // The job's own messages would land on the program's screen: they go to /dev/null.
   job_ = StartChild(argv, {pipe[0], true}, error);
   ::close(pipe[0]);
   if (job_ < 0) {
     ::close(pipe[1]);
-    throw RunTimeError(68);
+    throw RunTimeError(kDeviceUnavailable);
   }
   fd_ = pipe[1];
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
 void LinuxPrinter::write(std::string_view bytes) {
-  if (!isOpen()) throw RunTimeError(68);
+  if (!isOpen()) throw RunTimeError(kDeviceUnavailable);
   try {
     writeAll(bytes);
   } catch (const RunTimeError&) {
@@ -107,30 +107,30 @@ void LinuxPrinter::writeAll(std::string_view bytes) {
     const auto left = kMostWithoutProgress - std::chrono::duration_cast<milliseconds>(
                                                  std::chrono::steady_clock::now() - lastProgress);
     if (left.count() <= 0) {
-      const int status = deviceStatusError();
-      throw RunTimeError(status != 0 ? status : 24);
+      const auto status = deviceStatusError();
+      throw RunTimeError(status ? *status : kDeviceTimeOut);
     }
     WaitForFd(fd_, POLLOUT, left);
   }
 }
 
-int LinuxPrinter::failureFor(int error) const {
-  if (kind_ == PrinterTarget::Kind::Command && error == EPIPE) return 25;  // the job program quit
+ErrorNumber LinuxPrinter::failureFor(int error) const {
+  if (kind_ == PrinterTarget::Kind::Command && error == EPIPE) return kDeviceFault;  // the job program quit
   if (kind_ == PrinterTarget::Kind::Device) {
-    if (const int status = deviceStatusError()) return status;
-    if (error == ENOSPC) return 27;  // how the parallel port driver reports paper out
+    if (const auto status = deviceStatusError()) return *status;
+    if (error == ENOSPC) return kOutOfPaper;  // how the parallel port driver reports paper out
   }
   return RunTimeErrorForErrno(error, ErrorTarget::Device);
 }
 
-// Paper out or a fault, as a parallel or USB printer reports it; 0 when the
+// Paper out or a fault, as a parallel or USB printer reports it; nothing when the
 // device says nothing of the kind or cannot tell.
-int LinuxPrinter::deviceStatusError() const {
+std::optional<ErrorNumber> LinuxPrinter::deviceStatusError() const {
   int status = 0;
-  if (kind_ != PrinterTarget::Kind::Device || ioctl(fd_, LPGETSTATUS, &status) != 0) return 0;
-  if (status & LP_POUTPA) return 27;
-  if (!(status & LP_PERRORP)) return 25;  // the error line is active low
-  return 0;
+  if (kind_ != PrinterTarget::Kind::Device || ioctl(fd_, LPGETSTATUS, &status) != 0) return std::nullopt;
+  if (status & LP_POUTPA) return kOutOfPaper;
+  if (!(status & LP_PERRORP)) return kDeviceFault;  // the error line is active low
+  return std::nullopt;
 }
 
 // A failed channel is closed at once, so the close that follows has nothing
@@ -149,7 +149,7 @@ void LinuxPrinter::close() {
   fd_ = -1;
   if (job_ < 0) return;
   const int status = WaitChild(std::exchange(job_, -1));  // the job sees the end of its input and finishes
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RunTimeError(25);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RunTimeError(kDeviceFault);
 }
 
 }  // namespace qm::host

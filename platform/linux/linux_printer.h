@@ -3,10 +3,12 @@
 // file the output is appended to, or a print job program fed on its input.
 #include <sys/types.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/device_map.h"
 #include "platform/printer.h"
+#include "platform/runtime_error.h"
 
 namespace qm::host {
 
@@ -32,8 +34,8 @@ class LinuxPrinter : public PrinterPort {
   void startJob(const std::vector<std::string>& argv);
   void writeAll(std::string_view bytes);
   void abandon();
-  int failureFor(int error) const;
-  int deviceStatusError() const;
+  ErrorNumber failureFor(int error) const;
+  std::optional<ErrorNumber> deviceStatusError() const;
 
   DeviceMap devices_;
   PrinterTarget::Kind kind_ = PrinterTarget::Kind::Device;

@@ -24,7 +24,7 @@ constexpr milliseconds kMostWithoutProgress{1000};
 constexpr short kHungUp = POLLHUP | POLLERR | POLLNVAL;
 
 // The device has gone (unplugged, hung up, the other end of a pty closed).
-[[noreturn]] void DeviceGone() { throw RunTimeError(57); }
+[[noreturn]] void DeviceGone() { throw RunTimeError(kDeviceIoError); }
 
 bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
 
@@ -38,16 +38,16 @@ milliseconds TimeLeft(Clock::time_point deadline) {
 void LinuxSerialPort::open(const std::string& openText) {
   if (isOpen()) close();
   const auto parsed = ParseComOpenText(openText);
-  if (!parsed) throw RunTimeError(64);
+  if (!parsed) throw RunTimeError(kBadFileName);
   settings_ = *parsed;
   const std::string path = devices_.comDevice(settings_.port);
-  if (path.empty()) throw RunTimeError(68);
+  if (path.empty()) throw RunTimeError(kDeviceUnavailable);
   // The lock file first: a device another program has is not even opened.
-  if (!lock_.claim(path)) throw RunTimeError(68);
+  if (!lock_.claim(path)) throw RunTimeError(kDeviceUnavailable);
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     lock_.release();
-    throw RunTimeError(68);
+    throw RunTimeError(kDeviceUnavailable);
   }
   // The descriptor lock holds between any two opens, also of programs that
   // keep no lock files; TIOCEXCL keeps out programs that lock neither way,
@@ -55,7 +55,7 @@ void LinuxSerialPort::open(const std::string& openText) {
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(std::exchange(fd_, -1));
     lock_.release();
-    throw RunTimeError(68);
+    throw RunTimeError(kDeviceUnavailable);
   }
   ioctl(fd_, TIOCEXCL);
   hasModemLines_ = false;
@@ -71,7 +71,7 @@ void LinuxSerialPort::open(const std::string& openText) {
 
 void LinuxSerialPort::refuseOpen() {
   release();
-  throw RunTimeError(68);
+  throw RunTimeError(kDeviceUnavailable);
 }
 
 void LinuxSerialPort::send(std::uint8_t byte) {
@@ -109,7 +109,7 @@ void LinuxSerialPort::writeByte(std::uint8_t byte) {
     // The output queue is full: the driver takes the byte once the line drains.
     if (!deadline) deadline = Clock::now() + kMostWithoutProgress;
     const milliseconds left = TimeLeft(*deadline);
-    if (left.count() == 0) throw RunTimeError(24);
+    if (left.count() == 0) throw RunTimeError(kDeviceTimeOut);
     const WaitOutcome outcome = WaitForFd(fd_, POLLOUT, left);
     if (outcome.result == WaitResult::Ready && (outcome.revents & kHungUp) != 0) DeviceGone();
     if (outcome.signalled) woken();

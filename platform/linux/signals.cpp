@@ -152,7 +152,7 @@ WaitOutcome WaitForFd(int fd, short events, std::chrono::milliseconds timeout) {
   pollfd fds[2] = {{fd, events, 0}, {gWakeRead, POLLIN, 0}};
   const int n = poll(fds, 2, timeout.count() < 0 ? -1 : PollMilliseconds(deadline));
   if (n < 0) {
-    if (errno != EINTR && errno != EAGAIN) throw RunTimeError(57);
+    if (errno != EINTR && errno != EAGAIN) throw RunTimeError(kDeviceIoError);
     ThrowIfTerminationPending();
     return {WaitResult::Woken, 0, true};
   }

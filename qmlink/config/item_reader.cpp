@@ -7,7 +7,6 @@ namespace qm {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl-Z
-constexpr int kInputPastEnd = 62;
 
 }  // namespace
 

@@ -12,7 +12,7 @@ std::string PrinterCodeBytes(std::string_view code) {
   // Three digits and one separator per code; the separators are never looked at.
   for (size_t i = 0; i < code.size(); i += 4) {
     const double value = NearestWhole(TextToNumber(code.substr(i, 3)));
-    if (!(value >= 0 && value <= 255)) throw RunTimeError(5);  // not a character code
+    if (!(value >= 0 && value <= 255)) throw RunTimeError(kRefusedRequest);  // not a character code
     bytes += static_cast<char>(static_cast<unsigned char>(value));
   }
   return bytes;

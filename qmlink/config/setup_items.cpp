@@ -10,7 +10,6 @@
 namespace qm {
 namespace {
 
-constexpr int kOverflow = 6;
 constexpr const char* kLineEnd = "\r\n";
 
 // Helper for visiting the field alternatives with one lambda each.

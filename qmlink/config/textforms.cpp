@@ -9,7 +9,6 @@
 namespace qm {
 namespace {
 
-constexpr int kOverflow = 6;
 
 // The digits of a finite number without its sign: whole numbers plainly,
 // exponents 0..15 with a point inside, exponent -1 as ".ddd", anything else

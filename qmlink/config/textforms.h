@@ -31,10 +31,10 @@ double TextToNumber(std::string_view t);
 double NearestWhole(double x);
 // Largest whole number not above x.
 double WholePart(double x);
-// NearestWhole as a 16-bit integer; RunTimeError(6) outside -32768..32767.
+// NearestWhole as a 16-bit integer; RunTimeError(kOverflow) outside -32768..32767.
 int ToInteger(double x);
 // Hexadecimal digits in capitals without leading zeros of the 16-bit value
-// NearestWhole(n); RunTimeError(6) outside -32768..65535.
+// NearestWhole(n); RunTimeError(kOverflow) outside -32768..65535.
 std::string HexText(double n);
 // Capitals, including the code page 437 accented letters of the languages.
 unsigned char UpperCaseChar(unsigned char c);

@@ -9,8 +9,6 @@
 namespace qm {
 namespace {
 
-constexpr int kOverflow = 6;
-constexpr int kDivisionByZero = 11;
 
 // A typed value meant as an exact multiple, or with exactly the shown
 // decimals, may be held a hair low; the cut forgives that much.

@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "config/textforms.h"
+#include "control.h"
 #include "link/reading_pictures.h"
 #include "platform/runtime_error.h"
-#include "shell/control.h"
 #include "ui/console.h"
 
 namespace qm {
 namespace {
 
-constexpr int kDivisionByZero = 11;
 
 using Block = std::array<int, kConfigBlockLength>;
 

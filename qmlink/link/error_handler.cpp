@@ -1,9 +1,6 @@
-#include "link/error_handler.h"
-
+#include "control.h"
 #include "link/com_open_text.h"
 #include "messages/language_loader.h"
-#include "shell/channels.h"
-#include "shell/control.h"
 #include "ui/console.h"
 
 namespace qm {
@@ -72,96 +69,95 @@ void generalReport(Program& p, const RunTimeError& e) {
 
 }  // namespace
 
-void ErrorHandler(Program& p, const RunTimeError& e) {
+Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
   RuleInProgress rule(p);
-  const int n = e.number;
-  switch (n) {
-    case 5:
-      if (e.step == Step::SettingDate || e.step == Step::SettingTime) {
+  switch (e.number) {
+    case kRefusedRequest:
+      if (step == Step::SettingDate || step == Step::SettingTime) {
         Beep(p);
-        return;  // the question is asked again
+        return Resume::TryAgain;  // the question is asked again
       }
       clearedWith(p, 43);
       p.screen.newLine();
       break;
-    case 11:
+    case kDivisionByZero:
       clearedWith(p, 44);
       p.screen.newLine();
       break;
-    case 24:
+    case kDeviceTimeOut:
       withLocation(p, 45, e.location);
-      if (e.step == Step::WakeUp) {
+      if (step == Step::WakeUp) {
         CloseAllChannels(p);
         for (int m : {66, 67, 68}) PrintLine(p, p.message(m));
       }
       break;
-    case 25:
+    case kDeviceFault:
       withLocation(p, 46, e.location);
       break;
-    case 27:
+    case kOutOfPaper:
       clearedWith(p, 47);
       p.screen.newLine();
       break;
-    case 53:
-      if (e.step == Step::SaveCheck) {
+    case kFileNotFound:
+      if (step == Step::SaveCheck) {
         CloseAllChannels(p);
-        return;  // the save goes on by creating the file
+        return Resume::GoOn;  // the save goes on by creating the file
       }
-      if (e.step == Step::DataFileChoice) {
+      if (step == Step::DataFileChoice) {
         clearedWith(p, 48);
         p.screen.newLine();
         break;
       }
-      if (e.step == Step::OpeningLanguageFile) {
+      if (step == Step::OpeningLanguageFile) {
         CloseAllChannels(p);
         ClearPromptLines(p, p.layout.bottomRow);
         Print(p, p.message(57));
         Beep(p);
         Pause(p, 1000);
         p.currentFileName = p.setup.languageFile;
-        return;  // the opening is tried again
+        return Resume::TryAgain;  // the opening is tried again
       }
       clearedWith(p, 49);
       PrintLine(p, " " + p.currentFileName);
       p.data.dataSetName = "None";
       break;
-    case 57:
+    case kDeviceIoError:
       withLocation(p, 50, e.location);
       break;
-    case 61:
-    case 67:
+    case kDiskFull:
+    case kTooManyFiles:
       withAdvice(p, 51);
       break;
-    case 64:
-      if (e.step == Step::WakeUp && p.comOpenString != FallbackComOpenString(p)) {
+    case kBadFileName:
+      if (step == Step::WakeUp && p.comOpenString != FallbackComOpenString(p)) {
         p.comOpenString = FallbackComOpenString(p);
-        return;  // the opening is tried again, once, with the fallback form
+        return Resume::TryAgain;  // the opening is tried again, once, with the fallback form
       }
       withAdvice(p, 52);
       break;
-    case 68:
+    case kDeviceUnavailable:
       clearedWith(p, 187);
       Print(p, " ");
       PrintNumber(p, e.location);
       p.screen.newLine();
       break;
-    case 70:
+    case kPermissionDenied:
       clearedWith(p, 53);
       PrintLine(p, " " + failedDrive(p) + p.message(54));
       break;
-    case 71:
+    case kDiskNotReady:
       clearedWith(p, 53);
       PrintLine(p, failedDrive(p) + p.message(55));
       break;
-    case 72:
+    case kDiskMediaError:
       clearedWith(p, 56);
       p.screen.newLine();
       break;
-    case 76:
+    case kPathNotFound:
       clearedWith(p, 233);
       PrintLine(p, " " + p.dataPath);
       break;
-    case 80: {
+    case kBadDataFile: {
       const std::string badFile = p.currentFileName;
       p.requestedLanguageFile = p.setup.languageFile;
       LoadLanguageFile(p);

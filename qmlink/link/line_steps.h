@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "link/error_handler.h"
+#include "control.h"
 #include "program.h"
 
 namespace qm {

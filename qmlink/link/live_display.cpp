@@ -1,9 +1,9 @@
 #include <string>
 
 #include "config/textforms.h"
+#include "control.h"
 #include "link/line_steps.h"
 #include "link/link.h"
-#include "shell/channels.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 #include "ui/menu_drawing.h"
@@ -110,8 +110,7 @@ void ManualFullScale(Program& p) {
   ClearScreen(p);
   SetCursor(p, p.layout.topRow, 5, 1);
   Print(p, p.message(81) + "  ");
-  p.field.fieldType = "Int";
-  EditNumberField(p);
+  EditNumberField(p, FieldKind::Integer);
   d.fullScale = p.field.fieldNumber;
   d.unitsPerCount = d.fullScale / 200;
   d.maxCount = 255;

@@ -1,9 +1,8 @@
 #include "config/textforms.h"
+#include "control.h"
 #include "data/dataset.h"
 #include "link/line_steps.h"
 #include "link/link.h"
-#include "shell/channels.h"
-#include "shell/control.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 
@@ -109,13 +108,8 @@ void Decode(Program& p) {
 // an empty entry keeps it.
 std::string AskIdText(Program& p, int label, int length, const std::string& shown) {
   Print(p, p.message(label) + "   ");
-  FieldState& f = p.field;
-  f.fieldType = "Str";
-  f.fieldMaxLength = length;
-  f.fieldDefault = shown;
-  f.keepDefault = true;
-  EditField(p);
-  return f.fieldValue;
+  p.field.keepDefault = true;
+  return AskField(p, FieldKind::Text, length, shown);
 }
 
 void CompleteRead(Program& p) {
@@ -151,7 +145,6 @@ void CompleteRead(Program& p) {
   }
   d.idText2 = s.defaultIdText2;
   p.field.keepDefault = false;
-  p.field.fieldDefault.clear();
 }
 
 }  // namespace

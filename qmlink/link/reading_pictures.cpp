@@ -8,8 +8,6 @@
 namespace qm {
 namespace {
 
-constexpr int kOverflow = 6;
-constexpr int kDivisionByZero = 11;
 
 struct Pictures {
   double below;  // the row serves a largest value below this

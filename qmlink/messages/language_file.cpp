@@ -7,7 +7,6 @@
 namespace qm {
 
 void ReadLanguageItems(std::string_view content, MessageTable& table) {
-  constexpr int kBadDataFile = 80;
   // A language file must end its last item, the count, with a line end.
   ItemReader reader(content, CutItem::InputPastEnd);
   int k = -1;

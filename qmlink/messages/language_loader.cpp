@@ -1,6 +1,8 @@
 #include "messages/language_loader.h"
 
-#include "link/error_handler.h"
+#include <optional>
+
+#include "control.h"
 #include "messages/language_file.h"
 
 namespace qm {
@@ -12,27 +14,24 @@ constexpr int kLanguageFileLocation = 310;
 
 void LoadLanguageFile(Program& p) {
   p.currentFileName = p.requestedLanguageFile;
-  std::string content;
-  bool triedLanguageInUse = false;
-  for (;;) {
-    try {
-      content = p.os.files.readFile(p.currentFileName);
-      break;
-    } catch (RunTimeError& e) {
-      // At start-up every failure ends the program; later a missing file
-      // leaves the language in use.
-      if (e.number != 53 || !p.mainHandlerInstalled) throw;
-      // When the language in use cannot be opened either, the table is kept
-      // as it is: it still holds that language's texts.
-      if (triedLanguageInUse || p.handlingError) return;
-      if (e.location == 0) e.location = kLanguageFileLocation;
-      e.step = Step::OpeningLanguageFile;
-      ErrorHandler(p, e);
-      triedLanguageInUse = true;
-    }
-  }
-  if (p.currentFileName != p.requestedLanguageFile) return;
-  ReadLanguageItems(content, p.messages);
+  int attempts = 0;
+  // A missing file is the handler's: it names the failure and has the language
+  // in use opened instead. At start-up every failure ends the program.
+  const std::optional<std::string> content =
+      WithRecovery(p, Step::OpeningLanguageFile, kLanguageFileLocation, [&]() -> std::optional<std::string> {
+        ++attempts;
+        try {
+          return p.os.files.readFile(p.currentFileName);
+        } catch (const RunTimeError& e) {
+          // When the language in use cannot be opened either, or no handling
+          // may start now, the table is kept: it still holds that language.
+          if (e.number == kFileNotFound && p.mainHandlerInstalled && (attempts > 1 || p.handlingError))
+            return std::nullopt;
+          throw;
+        }
+      });
+  if (!content || p.currentFileName != p.requestedLanguageFile) return;
+  ReadLanguageItems(*content, p.messages);
   p.setup.languageFile = p.requestedLanguageFile;
 }
 

@@ -1,5 +1,4 @@
-#include "shell/channels.h"
-#include "shell/control.h"
+#include "control.h"
 #include "shell/menus.h"
 #include "ui/console.h"
 #include "ui/menu_drawing.h"
@@ -17,9 +16,7 @@ void DataOutputMenu(Program& p, bool afterDataCheck) {
   CloseAllChannels(p);
   DrawMenu(p, 73, 77, 0);
   for (;;) {
-    WaitKey(p);
-    p.menuKey = p.console.lastKey;
-    p.menuChoice = KeyValue(p.menuKey);
+    ReadMenuKey(p);
     if (p.menuKey == "4") {
       ClearScreen(p);
       throw MenuTransfer{kMainMenu};

@@ -1,7 +1,6 @@
 #include "config/setup_files.h"
+#include "control.h"
 #include "link/link.h"
-#include "shell/channels.h"
-#include "shell/control.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
 #include "ui/console.h"
@@ -14,9 +13,7 @@ namespace {
 // configuration block at the next read, with received bytes inverted (5) or
 // as they come (6).
 void ServiceSequence(Program& p) {
-  WaitKey(p);
-  p.menuKey = p.console.lastKey;
-  p.menuChoice = KeyValue(p.menuKey);
+  ReadMenuKey(p);
   if (p.menuKey == "5" || p.menuKey == "6") {
     ClearScreen(p);
     p.rawDumpMode = true;
@@ -44,9 +41,7 @@ void MainMenu(Program& p) {
   p.data.fullScaleCounts = 200;
   DrawMenu(p, 23, 30, 150);
   for (;;) {
-    WaitKey(p);
-    p.menuKey = p.console.lastKey;
-    p.menuChoice = KeyValue(p.menuKey);
+    ReadMenuKey(p);
     if (p.menuKey == "1") {
       ClearScreen(p);
       ReadInstrument(p);

@@ -1,5 +1,4 @@
-#include "link/error_handler.h"
-#include "shell/control.h"
+#include "control.h"
 #include "shell/menus.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #include "shell/program_run.h"
 
-#include "shell/control.h"
+#include "control.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "config/clock_questions.h"
 #include "config/setup_files.h"
 #include "config/textforms.h"
+#include "control.h"
 #include "messages/language_loader.h"
-#include "shell/channels.h"
-#include "shell/control.h"
+#include "ui/clock_questions.h"
 #include "ui/console.h"
 
 namespace qm {
@@ -20,13 +19,13 @@ int screenDimension(int value, int largest) { return std::clamp(value, 1, larges
 // Asks the display whether it can show colour; a display that cannot refuses
 // the colour graphics modes with error 5.
 void ProbeDisplay(Program& p) {
-  if (!p.os.display.canShowColour()) throw RunTimeError(5);
+  if (!p.os.display.canShowColour()) throw RunTimeError(kRefusedRequest);
 }
 
 }  // namespace
 
 void InitDefaults(Program& p) {
-  p.field.fieldType = "Str";
+  p.field.fieldKind = FieldKind::Text;
   p.layout = ComputeLayout(p.setup);
   p.data.dataSetName = "None";
   p.field.keepDefault = p.field.zeroAllowed = false;
@@ -64,13 +63,13 @@ void StartUp(Program& p) {
   p.os.files.removeLeftovers(kProgramSetupFile);
   try {
     ReadProgramSetup(p);
-    if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(80);
+    if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(kBadDataFile);
     InitDefaults(p);
     BuildComOpenString(p);
     try {
       ProbeDisplay(p);
     } catch (const RunTimeError& e) {
-      if (e.number != 5) throw;
+      if (e.number != kRefusedRequest) throw;
       p.setup.colourDisplay = 0;
       p.setup.normalColour = 7;
     }
@@ -94,7 +93,7 @@ void StartUpQuestions(Program& p) {
 }
 
 void StartUpFailure(Program& p, const RunTimeError& e) {
-  if (e.number == 80)
+  if (e.number == kBadDataFile)
     StartUpFailureLines(p, {"Error in diskfile: " + p.currentFileName, "",
                             "Refer to the QM-7 manual for instructions."});
   StartUpFailureLines(p, {"Error encountered during program setup.", "",

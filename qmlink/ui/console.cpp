@@ -57,7 +57,7 @@ void Beep(Program& p) {
       // Reported once; every later signal of the run is silent, so that the
       // report does not come back at each prompt.
       p.console.beepSilenced = true;
-      throw RunTimeError(5);
+      throw RunTimeError(kRefusedRequest);
     }
     if (duration > 0) p.os.speaker.tone(frequency, duration);
   };
@@ -118,6 +118,13 @@ int PollAnswer(Program& p, std::initializer_list<std::string_view> answers) {
 
 int KeyValue(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+}
+
+const std::string& ReadMenuKey(Program& p) {
+  WaitKey(p);
+  p.menuKey = p.console.lastKey;
+  p.menuChoice = KeyValue(p.menuKey);
+  return p.menuKey;
 }
 
 void Print(Program& p, std::string_view text) { p.screen.write(text); }

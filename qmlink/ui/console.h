@@ -31,6 +31,9 @@ std::optional<std::string> TakeWaitingKey(Program& p);
 int PollAnswer(Program& p, std::initializer_list<std::string_view> answers);
 // The numeric value of a menu key: a digit gives 0 to 9, every other key 0.
 int KeyValue(const std::string& key);
+// A menu's key: waits for one (type-ahead discarded) and keeps it as menuKey,
+// its digit value as menuChoice.
+const std::string& ReadMenuKey(Program& p);
 
 // Writing at the cursor in the current colours.
 void Print(Program& p, std::string_view text);

@@ -10,7 +10,7 @@
 namespace qm {
 namespace {
 
-// The exact spellings of zero that a "Num" field accepts.
+// The exact spellings of zero that a number field accepts.
 bool isZeroSpelling(const std::string& entry) {
   for (const char* zero : {"0", ".00", ".0", "0.", "0.0", "0.00", "00.00"})
     if (entry == zero) return true;
@@ -60,11 +60,11 @@ void EditField(Program& p) {
       continue;
     }
     f.fieldNumber = TextToNumber(entry);
-    if (f.fieldType == "Num" && f.fieldNumber == 0 && !isZeroSpelling(entry)) {
+    if (f.fieldKind == FieldKind::Number && f.fieldNumber == 0 && !isZeroSpelling(entry)) {
       refuse(p, 3);
       continue;
     }
-    if (f.fieldType == "Int" &&
+    if (f.fieldKind == FieldKind::Integer &&
         (f.fieldNumber != std::floor(f.fieldNumber) || (f.fieldNumber == 0 && entry != "0"))) {
       refuse(p, 1);
       continue;
@@ -73,15 +73,22 @@ void EditField(Program& p) {
       refuse(p, 2);
       continue;
     }
-    f.fieldType = "Str";
+    f.fieldKind = FieldKind::Text;
     f.fieldValue = entry;
     return;
   }
 }
 
-void EditNumberField(Program& p) {
-  p.field.fieldMaxLength = 9;
+std::string AskField(Program& p, FieldKind kind, int maxLength, std::string_view shown) {
+  FieldState& f = p.field;
+  f.fieldKind = kind;
+  f.fieldMaxLength = maxLength;
+  f.fieldDefault = shown;
   EditField(p);
+  f.fieldDefault.clear();
+  return f.fieldValue;
 }
+
+std::string EditNumberField(Program& p, FieldKind kind) { return AskField(p, kind, kNumberFieldLength); }
 
 }  // namespace qm

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "config/setup_files.h"
+#include "control.h"
 #include "link/link.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/control.h"
 #include "shell/menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "control.h"
 #include "platform/fake/fake_platform.h"
-#include "shell/control.h"
 #include "support/program_fixture.h"
 #include "unit/config/error_number.h"
 

@@ -1,8 +1,9 @@
-#include "link/error_handler.h"
+#include "control.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/control.h"
+#include <optional>
+
 #include "shell/menus.h"
 #include "support/installed_files.h"
 #include "support/program_fixture.h"
@@ -25,10 +26,11 @@ struct HandlerFixture : ProgramFixture {
     p.comOpenString = "COM1:9600,N,8,1,DS,CD,CS100";
     os.files.files["QM7ENG.TXT"] = test::LanguageFileText();
   }
-  // Runs the handler; true when it ended by entering a menu.
+  // Runs the handler; true when it ended by entering a menu, else `resumed`
+  // says how the failed step goes on.
   bool handle(int number, int location = 0, Step step = Step::None) {
     try {
-      ErrorHandler(p, RunTimeError(number, location, step));
+      resumed = ErrorHandler(p, RunTimeError(static_cast<ErrorNumber>(number), location), step);
       return false;
     } catch (const MenuTransfer& to) {
       transfer = to;
@@ -36,6 +38,7 @@ struct HandlerFixture : ProgramFixture {
     }
   }
   MenuTransfer transfer{};
+  Resume resumed{};
 };
 
 struct Rule {
@@ -105,13 +108,17 @@ TEST(ErrorHandler, WriteProtectedAndNotReadyNameTheDriveOfTheFailedFile) {
 TEST(ErrorHandler, RetryRulesReturnToTheFailingStep) {
   HandlerFixture f;
   EXPECT_FALSE(f.handle(5, 1, Step::SettingDate));
+  EXPECT_EQ(f.resumed, Resume::TryAgain);
   EXPECT_FALSE(f.handle(5, 1, Step::SettingTime));
+  EXPECT_EQ(f.resumed, Resume::TryAgain);
   EXPECT_EQ(f.beeps(), 2);
   EXPECT_FALSE(f.handle(53, 1, Step::SaveCheck));
+  EXPECT_EQ(f.resumed, Resume::GoOn);  // the save creates the file
   EXPECT_EQ(f.row(1), "");
 
   // The refused serial open text falls back once; a refused fallback is reported.
   EXPECT_FALSE(f.handle(64, 1, Step::WakeUp));
+  EXPECT_EQ(f.resumed, Resume::TryAgain);
   EXPECT_EQ(f.p.comOpenString, "COM1:9600,N,8,1");
   EXPECT_TRUE(f.handle(64, 1, Step::WakeUp));
   EXPECT_EQ(f.row(1), "M52");
@@ -122,6 +129,7 @@ TEST(ErrorHandler, MissingLanguageFileFallsBackToTheLanguageInUse) {
   f.p.setup.languageFile = "QM7ENG.TXT";
   f.p.currentFileName = "QM7FRN.TXT";
   EXPECT_FALSE(f.handle(53, 1, Step::OpeningLanguageFile));
+  EXPECT_EQ(f.resumed, Resume::TryAgain);
   EXPECT_EQ(f.p.currentFileName, "QM7ENG.TXT");
   EXPECT_EQ(f.row(25), "M57");
   EXPECT_EQ(f.os.clock.now.count(), 100 + 1000);  // the Beep, then a second
@@ -175,6 +183,41 @@ TEST(ErrorHandler, AFailureInsideARecoveryGivesTheGeneralReportAndTheMainMenu) {
   }
   EXPECT_EQ(f.row(1), "M58 80 M59 0");
   EXPECT_EQ(f.row(2), "M63");
+}
+
+TEST(WithRecovery, TheHandlersAnswerDecidesHowTheStepGoesOn) {
+  HandlerFixture f;
+  int runs = 0;
+  // Another try: the step runs until it succeeds.
+  WithRecovery(f.p, Step::SettingDate, 1, [&] {
+    if (++runs < 3) throw RunTimeError(kRefusedRequest);
+  });
+  EXPECT_EQ(runs, 3);
+  // Going on past the step: it is not run again, and a result is empty.
+  runs = 0;
+  const std::optional<int> found = WithRecovery(f.p, Step::SaveCheck, 1, [&]() -> std::optional<int> {
+    ++runs;
+    throw RunTimeError(kFileNotFound);
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(found, std::nullopt);
+}
+
+TEST(WithRecovery, ErrorsPassOnWhileARuleRunsAndBeforeTheHandlerIsInstalled) {
+  for (const bool duringARule : {true, false}) {
+    SCOPED_TRACE(duringARule ? "during a rule" : "at start-up");
+    HandlerFixture f;
+    f.p.handlingError = duringARule;
+    f.p.mainHandlerInstalled = duringARule;
+    try {
+      WithRecovery(f.p, Step::None, 7, [] { throw RunTimeError(kDiskMediaError); });
+      FAIL() << "the error did not reach the caller";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number, kDiskMediaError);
+      EXPECT_EQ(e.location, 0) << "not handled here, so not placed here";
+    }
+    EXPECT_EQ(f.row(1), "") << "no rule ran";
+  }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "control.h"
 #include "data/dataset.h"
 #include "link/link.h"
-#include "shell/control.h"
 #include "support/program_fixture.h"
 
 namespace qm::test {

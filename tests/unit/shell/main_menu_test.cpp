@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/control.h"
+#include "control.h"
 #include "shell/menus.h"
 #include "support/program_fixture.h"
 

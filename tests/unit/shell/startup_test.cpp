@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "shell/control.h"
+#include "control.h"
 #include "shell/program_run.h"
 #include "support/installed_files.h"
 #include "support/program_fixture.h"

@@ -10,8 +10,11 @@ namespace {
 
 using test::ProgramFixture;
 
+constexpr FieldKind Str = FieldKind::Text, Num = FieldKind::Number, Int = FieldKind::Integer;
+const char* NameOf(FieldKind kind) { return kind == Str ? "Str" : kind == Num ? "Num" : "Int"; }
+
 struct EntryCase {
-  const char* type;
+  FieldKind kind;
   int maxLength;
   bool keepDefault, zeroAllowed;
   const char* fieldDefault;
@@ -21,35 +24,35 @@ struct EntryCase {
 };
 
 const EntryCase kCases[] = {
-    {"Str", 9, false, false, "", "abcdefghij\r", nullptr, ""},  // ten characters for nine
-    {"Str", 9, false, false, "", "\r", nullptr, ""},
-    {"Num", 9, false, false, "", "0.0\r", "0.0", nullptr},
-    {"Num", 9, false, true, "", "00.00\r", "00.00", nullptr},
-    {"Num", 9, false, false, "", "0.000\r", nullptr, "M3"},
-    {"Num", 9, false, false, "", "00\r", nullptr, "M3"},
-    {"Num", 9, false, false, "", "abc\r", nullptr, "M3"},
-    {"Num", 9, false, false, "", "12abc\r", "12abc", nullptr},
-    {"Int", 9, false, false, "", "7\r", "7", nullptr},
-    {"Int", 9, false, false, "", "7.5\r", nullptr, "M1"},
-    {"Int", 9, false, false, "", "00\r", nullptr, "M1"},
-    {"Int", 9, false, false, "", "0\r", nullptr, "M2"},
-    {"Int", 9, false, true, "", "0\r", "0", nullptr},
-    {"Str", 9, false, false, "", "0\r", nullptr, "M2"},
-    {"Str", 9, false, false, "", "00\r", "00", nullptr},
-    {"Str", 20, false, false, "", "two,words\r", "two", nullptr},
-    {"Str", 20, false, false, "", "\"a,b\"\r", "a,b", nullptr},
-    {"Str", 20, false, false, "", "a\"b\r", nullptr, ""},  // a quote never reaches a file
-    {"Int", 3, true, false, "too long 7.5", "\r", "too long 7.5", nullptr},
-    {"Str", 9, false, false, "", "abx\x08" "c\r", "abc", nullptr},
-    {"Str", 9, false, false, "", "abx\x1b" "de\r", "de", nullptr},
+    {Str, 9, false, false, "", "abcdefghij\r", nullptr, ""},  // ten characters for nine
+    {Str, 9, false, false, "", "\r", nullptr, ""},
+    {Num, 9, false, false, "", "0.0\r", "0.0", nullptr},
+    {Num, 9, false, true, "", "00.00\r", "00.00", nullptr},
+    {Num, 9, false, false, "", "0.000\r", nullptr, "M3"},
+    {Num, 9, false, false, "", "00\r", nullptr, "M3"},
+    {Num, 9, false, false, "", "abc\r", nullptr, "M3"},
+    {Num, 9, false, false, "", "12abc\r", "12abc", nullptr},
+    {Int, 9, false, false, "", "7\r", "7", nullptr},
+    {Int, 9, false, false, "", "7.5\r", nullptr, "M1"},
+    {Int, 9, false, false, "", "00\r", nullptr, "M1"},
+    {Int, 9, false, false, "", "0\r", nullptr, "M2"},
+    {Int, 9, false, true, "", "0\r", "0", nullptr},
+    {Str, 9, false, false, "", "0\r", nullptr, "M2"},
+    {Str, 9, false, false, "", "00\r", "00", nullptr},
+    {Str, 20, false, false, "", "two,words\r", "two", nullptr},
+    {Str, 20, false, false, "", "\"a,b\"\r", "a,b", nullptr},
+    {Str, 20, false, false, "", "a\"b\r", nullptr, ""},  // a quote never reaches a file
+    {Int, 3, true, false, "too long 7.5", "\r", "too long 7.5", nullptr},
+    {Str, 9, false, false, "", "abx\x08" "c\r", "abc", nullptr},
+    {Str, 9, false, false, "", "abx\x1b" "de\r", "de", nullptr},
 };
 
 TEST(EditField, ChecksTheEntryAgainstTheFieldKind) {
   for (const EntryCase& c : kCases) {
-    SCOPED_TRACE(std::string(c.type) + " '" + c.typed + "'");
+    SCOPED_TRACE(std::string(NameOf(c.kind)) + " '" + c.typed + "'");
     ProgramFixture f;
     FieldState& field = f.p.field;
-    field.fieldType = c.type;
+    field.fieldKind = c.kind;
     field.fieldMaxLength = c.maxLength;
     field.keepDefault = c.keepDefault;
     field.zeroAllowed = c.zeroAllowed;
@@ -70,18 +73,18 @@ TEST(EditField, ChecksTheEntryAgainstTheFieldKind) {
   }
 }
 
-TEST(EditField, TypeGoesBackToStrOnlyAfterAValidatedEntry) {
+TEST(EditField, KindGoesBackToTextOnlyAfterAValidatedEntry) {
   ProgramFixture f;
-  f.p.field.fieldType = "Int";
+  f.p.field.fieldKind = Int;
   f.p.field.fieldMaxLength = 4;
   f.p.field.keepDefault = true;
   f.os.keys.type("\r");
   f.p.screen.moveCursor(10, 5);
   EditField(f.p);
-  EXPECT_EQ(f.p.field.fieldType, "Int");
+  EXPECT_EQ(f.p.field.fieldKind, Int);
   f.os.keys.type("12\r");
   EditField(f.p);
-  EXPECT_EQ(f.p.field.fieldType, "Str");
+  EXPECT_EQ(f.p.field.fieldKind, Str);
 }
 
 TEST(EditField, DrawsTheBracketedBarAroundTheDefault) {

@@ -1,4 +1,4 @@
-#include "shell/channels.h"
+#include "control.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "config/clock_questions.h"
+#include "ui/clock_questions.h"
 
 #include <gtest/gtest.h>
 

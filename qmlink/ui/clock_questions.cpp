@@ -1,9 +1,9 @@
-#include "config/clock_questions.h"
+#include "ui/clock_questions.h"
 
 #include <vector>
 
 #include "config/textforms.h"
-#include "link/error_handler.h"
+#include "control.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 #include "ui/line_editor.h"
@@ -89,7 +89,7 @@ void AskDate(Program& p) {
     p.entry.dateEntry = p.clock.dateText();
     askClockValue(p, 17, 19, false, p.entry.dateEntry);
     auto date = ParseTypedDate(p.entry.dateEntry);
-    if (!date) throw RunTimeError(5);
+    if (!date) throw RunTimeError(kRefusedRequest);
     p.clock.setDate(date->month, date->day, date->year);
   });
 }
@@ -99,7 +99,7 @@ void AskTime(Program& p) {
     p.entry.timeEntry = p.clock.timeText();
     askClockValue(p, 18, 20, true, p.entry.timeEntry);
     auto time = ParseTypedTime(p.entry.timeEntry);
-    if (!time) throw RunTimeError(5);
+    if (!time) throw RunTimeError(kRefusedRequest);
     p.clock.setTime(time->hour, time->minute, time->second);
   });
   ClearPromptLines(p, p.layout.bottomRow);
@@ -108,17 +108,11 @@ void AskTime(Program& p) {
 void AskIdText1(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   Print(p, p.message(21) + "    ");
-  FieldState& f = p.field;
-  f.fieldType = "Str";
-  f.fieldMaxLength = p.setup.idText1Length;
-  f.fieldDefault = p.setup.defaultIdText1;
-  f.keepDefault = true;
-  EditField(p);
-  const std::string shown = f.fieldDefault;
-  p.setup.defaultIdText1 = f.fieldValue;
-  f.keepDefault = false;
-  if (f.fieldValue != shown) p.setupChanged = true;
-  f.fieldDefault.clear();
+  const std::string shown = p.setup.defaultIdText1;
+  p.field.keepDefault = true;
+  p.setup.defaultIdText1 = AskField(p, FieldKind::Text, p.setup.idText1Length, shown);
+  p.field.keepDefault = false;
+  if (p.setup.defaultIdText1 != shown) p.setupChanged = true;
 }
 
 }  // namespace qm

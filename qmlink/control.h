@@ -1,0 +1,78 @@
+#pragma once
+// How control moves in the program other than by returning: a transfer to a
+// menu, which starts afresh; the end of the program; and a run-time error,
+// handed with the step in which it arose to the one error handler, which says
+// how the step goes on. Every folder of the program stands on this and on
+// program.h; nothing here reaches up into them.
+#include <type_traits>
+
+#include "platform/runtime_error.h"
+#include "program.h"
+
+namespace qm {
+
+enum Menu { kMainMenu = 1, kDataOutputMenu = 2, kOutputMenu = 3, kSetupMenu = 4 };
+
+struct MenuTransfer {
+  int menu = kMainMenu;
+  // The data output menu entered by the error handler skips its no-data check.
+  bool afterDataCheck = false;
+};
+
+struct ProgramEnd {};
+
+// Program steps that the error handler treats specially.
+enum class Step {
+  None,
+  OpeningPrinterSetup,
+  SettingDate,
+  SettingTime,
+  WakeUp,
+  SaveCheck,
+  DataFileChoice,
+  OpeningLanguageFile,
+};
+
+// How the step that failed goes on after the handler's rule. A rule that
+// abandons the action does not return: it transfers to a menu.
+enum class Resume {
+  TryAgain,  // the step is run again
+  GoOn,      // the program goes on past the failed step (a save creates the file)
+};
+
+// Closes every open file and device: the disk file or serial port on channel
+// 1 and the printer on channel 2.
+void CloseAllChannels(Program& p);
+
+// The one handler of run-time errors after start-up: shows the rule's message
+// for the error's number and step, and says how to resume (or transfers to
+// the current menu afresh, abandoning the interrupted action).
+Resume ErrorHandler(Program& p, const RunTimeError& error, Step step = Step::None);
+// An error that arose while a rule of the handler was running: the general
+// report, and the main menu.
+[[noreturn]] void NestedErrorHandler(Program& p, const RunTimeError& error);
+
+// Runs f, handing its run-time errors to the handler as errors of `step` at
+// `location` (unless the error names its own place). f runs again while the
+// handler asks for another try; going on past it gives f's empty result.
+// Before the handler is installed, and while one of its rules runs, errors
+// pass on to the caller.
+template <class F>
+auto WithRecovery(Program& p, Step step, int location, F&& f) -> decltype(f()) {
+  for (;;) {
+    try {
+      return f();
+    } catch (RunTimeError& e) {
+      if (!p.mainHandlerInstalled || p.handlingError) throw;
+      if (e.location == 0) e.location = location;
+      if (ErrorHandler(p, e, step) == Resume::GoOn) {
+        if constexpr (std::is_void_v<decltype(f())>)
+          return;
+        else
+          return {};
+      }
+    }
+  }
+}
+
+}  // namespace qm
