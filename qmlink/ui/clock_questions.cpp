@@ -55,6 +55,14 @@ void askClockValue(Program& p, int promptMessage, int labelMessage, bool clearRo
   ValueEntryLine(p);
 }
 
+// A typed value in the right form; a wrong form is refused, and the
+// question is asked again.
+template <class T>
+T Accepted(const std::optional<T>& typed) {
+  if (!typed) throw RunTimeError(kRefusedRequest);
+  return *typed;
+}
+
 }  // namespace
 
 std::optional<TypedDate> ParseTypedDate(const std::string& text) {
@@ -88,9 +96,8 @@ void AskDate(Program& p) {
   WithRecovery(p, Step::SettingDate, kSetDateLocation, [&] {
     p.entry.dateEntry = p.clock.dateText();
     askClockValue(p, 17, 19, false, p.entry.dateEntry);
-    auto date = ParseTypedDate(p.entry.dateEntry);
-    if (!date) throw RunTimeError(kRefusedRequest);
-    p.clock.setDate(date->month, date->day, date->year);
+    const TypedDate date = Accepted(ParseTypedDate(p.entry.dateEntry));
+    p.clock.setDate(date.month, date.day, date.year);
   });
 }
 
@@ -98,9 +105,8 @@ void AskTime(Program& p) {
   WithRecovery(p, Step::SettingTime, kSetTimeLocation, [&] {
     p.entry.timeEntry = p.clock.timeText();
     askClockValue(p, 18, 20, true, p.entry.timeEntry);
-    auto time = ParseTypedTime(p.entry.timeEntry);
-    if (!time) throw RunTimeError(kRefusedRequest);
-    p.clock.setTime(time->hour, time->minute, time->second);
+    const TypedTime time = Accepted(ParseTypedTime(p.entry.timeEntry));
+    p.clock.setTime(time.hour, time.minute, time.second);
   });
   ClearPromptLines(p, p.layout.bottomRow);
 }
