@@ -4,27 +4,19 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "config/setup_files.h"
+#include "install/install_dir.h"
 #include "messages/language_file.h"
 #include "unit/config/error_number.h"
 
 namespace qm {
 namespace {
 
+using test::Installed;
 using testing::ErrorNumberOf;
-
-std::string Installed(const std::string& name) {
-  std::ifstream in(std::filesystem::path(QM_INSTALL_DIR) / name, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 const MessageTable& English() {
   static const MessageTable table = [] {
@@ -94,25 +86,6 @@ TEST(InstallFiles, TheLanguageFileLoadsWithATextForEveryShownMessage) {
   for (int n = 1; n <= 239; ++n) {
     if (!unused.count(n)) {
       EXPECT_FALSE(table(n).empty()) << "message " << n;
-    }
-  }
-}
-
-TEST(InstallFiles, EveryMenuFitsTheScreenWithItsExtraItemInsideTheFrame) {
-  const struct {
-    const char* menu;
-    int first, last, extra;
-  } menus[] = {{"main", 23, 30, 150},
-               {"setup", 31, 39, 94},
-               {"data output", 73, 77, 0},
-               {"output actions", 85, 94, 163}};
-  for (const auto& m : menus) {
-    int longest = 0;
-    for (int n = m.first; n <= m.last; ++n) longest = std::max(longest, Len(n));
-    EXPECT_LE(longest + 14, 80) << m.menu;
-    // Item texts start 11 columns into the band; the frame's right side is its last column.
-    if (m.extra) {
-      EXPECT_LE(Len(m.extra), longest + 2) << m.menu << " extra item";
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/link_fixture.h"
 
 namespace qm {
@@ -25,6 +27,13 @@ struct LiveFixture : LinkFixture {
       if (inner) inner(l, b);
       shown.push_back(p.screen.rowText(10).substr(static_cast<size_t>(column - 1), 6));
     };
+  }
+  // When the serial line last logged `entry`.
+  milliseconds lastLogged(const std::string& entry) const {
+    const auto& log = os.serial.log;
+    const auto it = std::find(log.rbegin(), log.rend(), entry);
+    if (it == log.rend()) ADD_FAILURE() << "never logged: " << entry;
+    return it == log.rend() ? milliseconds{-1} : os.serial.logTimes[static_cast<size_t>(log.rend() - it - 1)];
   }
   std::vector<std::string> shown;
 };
@@ -60,19 +69,36 @@ TEST(LiveDisplay, ShowsEachReadingInTheFrameUntilTheStopKey) {
   }
 }
 
-TEST(LiveDisplay, TenQuietQuarterSecondsEndIt) {
-  LiveFixture f;
-  f.readingsEvery300ms(OneByteBlock(0), {0x10, 0x20}, 1);
-  f.os.keys.press("\r\r");
-  EXPECT_EQ(f.read(), 0);
-  EXPECT_EQ(f.shownRow(5), std::string(29, ' ') + "M6");
-  EXPECT_EQ(f.shownRow(10), "M7");
-  EXPECT_EQ(f.shownRow(14), "M84");
-  EXPECT_EQ(f.beeps(), 1);
-  EXPECT_FALSE(f.os.serial.isOpen());
-  // The last reading came 2.3 s after the reopening; silence ends it ten pauses later.
-  const auto& sleeps = f.os.clock.sleeps;
-  EXPECT_EQ(std::count(sleeps.end() - 11, sleeps.end() - 1, milliseconds{250}), 10);
+// Every received byte starts the count of quiet polls afresh: the look right
+// after it is the first, each quarter-second pause without a byte one more,
+// and the tenth ends the display.
+TEST(LiveDisplay, TenQuietPollsAfterTheLastByteEndIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> block;
+    std::vector<std::uint8_t> bytes;
+    int width;
+  } cases[] = {
+      {"one-byte", OneByteBlock(0), {0x10, 0x20}, 1},
+      {"two-byte", TwoByteBlock(0), {0x01, 0xF4, 0x01, 0xF4}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LiveFixture f;
+    f.readingsEvery300ms(c.block, c.bytes, c.width);
+    f.os.keys.press("\r\r");
+    EXPECT_EQ(f.read(), 0);
+    EXPECT_EQ(f.shownRow(5), std::string(29, ' ') + "M6");
+    EXPECT_EQ(f.shownRow(10), "M7");
+    EXPECT_EQ(f.shownRow(14), "M84");
+    EXPECT_EQ(f.beeps(), 1);
+    EXPECT_FALSE(f.os.serial.isOpen());
+    ASSERT_EQ(f.qm7.sentCount(), kBlock + c.bytes.size());
+    // The last byte is acknowledged the moment it is taken; the port closes
+    // after nine quiet pauses and the time-out signal.
+    constexpr milliseconds kQuietPause{250}, kBeepPause{100};
+    EXPECT_EQ(f.lastLogged("close") - f.lastLogged("send 00"), 9 * kQuietPause + kBeepPause);
+  }
 }
 
 TEST(LiveDisplay, WithoutABlockTheFullScaleIsTypedAndReadingsAreOneByte) {

@@ -28,6 +28,36 @@ struct MenuFixture : test::ProgramFixture {
   }
 };
 
+// A notice that a failing action left on screen stays only under the menu
+// that was on screen when it was written; any other menu starts clean.
+TEST(MenuEntry, KeepsANoticeOnlyForTheMenuItWasLeftUnder) {
+  const struct {
+    const char* what;
+    bool keepScreen;
+    int onScreen, entered;
+    bool kept;
+  } cases[] = {
+      {"the same menu", true, kMainMenu, kMainMenu, true},
+      {"the same data output menu", true, kDataOutputMenu, kDataOutputMenu, true},
+      {"another menu", true, kDataOutputMenu, kMainMenu, false},
+      {"no menu on screen yet", true, 0, kMainMenu, false},
+      {"nothing to keep", false, kMainMenu, kMainMenu, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ProgramFixture f;
+    f.p.keepScreen = c.keepScreen;
+    f.p.currentMenu = c.onScreen;
+    f.p.screen.write("notice");
+    MenuEntry(f.p, c.entered);
+    EXPECT_EQ(f.row(1), c.kept ? "notice" : "");
+    EXPECT_EQ(f.p.currentMenu, c.entered);
+    if (c.kept) {
+      EXPECT_FALSE(f.p.keepScreen);  // kept once: the next entry clears
+    }
+  }
+}
+
 TEST(MainMenu, KeysWithoutAnActionBeepAndLeaveTheMenuAsDrawn) {
   MenuFixture f;
   f.os.keys.press("9x");
