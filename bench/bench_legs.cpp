@@ -1,11 +1,10 @@
 #include "bench_legs.h"
 
+#include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 
 #include "harness/child_process.h"
@@ -15,25 +14,21 @@
 #include "harness/work_dir.h"
 
 namespace bench {
-namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
+namespace {
+
 // qmlink's screen with the installation's setup.
 constexpr int kPromptRow = 10;
 constexpr int kBottomRow = 25;
 
-struct LegFailure {
-  std::string why;
-};
-
-LegResult Failed(const std::string& why) {
-  LegResult r;
-  r.error = why;
-  return r;
-}
+// The simulator's pause between the program's reopening and the first byte:
+// time for the benchmark to read the program's run time before the transfer.
+// Well inside the program's 0.5 s for the first byte.
+constexpr int kSettleMs = 250;
 
 // Generous: every byte and its acknowledgement, at the line rate or at a
 // slow machine's pty round trip, and the program's own pauses.
@@ -43,54 +38,16 @@ Milliseconds TransferLimit(const Measure& m) {
   return Milliseconds(30000 + static_cast<long>(bytes * perByte * 2000));
 }
 
-// The simulator, started on a link in the work directory; waits until it is ready.
-class Simulator {
- public:
-  Simulator(const e2e::WorkDir& work, const Measure& m) : work_(work), output_(25, 200) {
-    std::vector<std::string> args{"--link", link(), "--once", "--report", (work / "REPORT").string(), "--width", "2",
-                                  "--count", std::to_string(m.count)};
-    if (m.baud > 0) args.insert(args.end(), {"--baud", std::to_string(m.baud)});
-    if (m.cpu) args.insert(args.end(), {"--log", (work / "LOG").string()});
-    process_ = std::make_unique<e2e::ChildProcess>(
-        e2e::ProcessSpec{QM7SIM_PATH, args, work.path(), e2e::baseEnvironment(work.path()), output_.slave()});
-    output_.closeSlave();
-    const auto deadline = Clock::now() + 10s;
-    while (text_.find("instrument on") == std::string::npos)
-      if (Clock::now() > deadline || !output_.read(text_, 100ms)) throw LegFailure{"qm7sim did not start: " + text_};
-  }
-
-  std::string link() const { return (work_ / "LINK").string(); }
-  bool done() { return !process_->running(); }
-  void awaitEnd(Milliseconds limit) {
-    if (!process_->wait(limit)) throw LegFailure{"qm7sim did not finish the transfer in time"};
-  }
-  // The program has reopened the line: the transfer is about to start.
-  bool reopened() const { return work_.exists("LOG") && work_.read("LOG").find(" reopened") != std::string::npos; }
-
-  LegResult figures() const {
-    if (!work_.exists("REPORT")) throw LegFailure{"qm7sim wrote no report"};
-    std::map<std::string, std::string> values;
-    std::istringstream in(work_.read("REPORT"));
-    for (std::string line; std::getline(in, line);)
-      if (const auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-    if (values["outcome"] != "complete") throw LegFailure{"the transfer ended " + values["outcome"]};
-    LegResult r;
-    r.transferSeconds = std::stod(values["transfer_seconds"]);
-    if (values.count("wire_seconds")) r.wireSeconds = std::stod(values["wire_seconds"]);
-    return r;
-  }
-
- private:
-  const e2e::WorkDir& work_;
-  e2e::Pty output_;
-  std::string text_;
-  std::unique_ptr<e2e::ChildProcess> process_;
-};
-
-// User plus system time of a process so far, from /proc/<pid>/stat.
+// The run time of a process so far, also of one that has ended and is not
+// yet reaped: the scheduler's own count in nanoseconds, which user plus
+// system time are taken from (those only in clock ticks, the fallback).
 double CpuSeconds(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream schedstat(proc + "/schedstat");
+  if (double ns = 0; schedstat >> ns) return ns / 1e9;
+  std::ifstream in(proc + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (stat.rfind(')') == std::string::npos) throw LegFailure{"no run time for process " + std::to_string(pid)};
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // the name may hold blanks
   std::string field;
   double ticks = 0;
@@ -103,64 +60,173 @@ void Expect(const ::testing::AssertionResult& shown, const std::string& what) {
   if (!shown) throw LegFailure{what};
 }
 
-// The start-up questions answered with Enter, then main menu item 1, then
-// Enter at message 5 after the wake-up, as an operator does.
-void StartTransfer(e2e::TerminalSession& s, const e2e::LanguageFile& msg) {
-  for (const int question : {17, 18, 21}) {
-    Expect(s.waitUntil("message " + std::to_string(question),
-                       [&] { return s.row(kPromptRow).rfind(msg(question), 0) == 0; }),
-           "qmlink did not ask start-up question " + std::to_string(question));
-    Expect(s.settle(), "qmlink did not settle");
-    s.press(e2e::Key::Enter);
+}  // namespace
+
+// The simulator, started on a link in a work directory of its own; waits
+// until it is ready.
+class Simulator {
+ public:
+  Simulator(bool withInstallation, const Measure& m) : work_(withInstallation), output_(25, 200) {
+    // The log only tells of the reopening: with --report it holds no bytes.
+    std::vector<std::string> args{"--link", link(), "--once", "--report", (work_ / "REPORT").string(), "--log",
+                                  (work_ / "LOG").string(), "--settle", std::to_string(kSettleMs), "--width", "2",
+                                  "--count", std::to_string(m.count)};
+    if (m.baud > 0) args.insert(args.end(), {"--baud", std::to_string(m.baud)});
+    process_ = std::make_unique<e2e::ChildProcess>(
+        e2e::ProcessSpec{QM7SIM_PATH, args, work_.path(), e2e::baseEnvironment(work_.path()), output_.slave()});
+    output_.closeSlave();
+    const auto deadline = Clock::now() + 10s;
+    std::string text;
+    while (text.find("instrument on") == std::string::npos)
+      if (Clock::now() > deadline || !output_.read(text, 100ms)) throw LegFailure{"qm7sim did not start: " + text};
   }
-  Expect(s.waitUntil("the main menu", [&] { return s.row(kBottomRow).rfind(msg(12), 0) == 0; }),
-         "qmlink did not show the main menu");
-  Expect(s.settle(), "qmlink did not settle");
-  s.type("1");
-  Expect(s.waitForTextOnRow(kBottomRow, msg(5)), "qmlink did not ask for Enter after the wake-up (message 5)");
-  Expect(s.settle(), "qmlink did not settle");
-  s.press(e2e::Key::Enter);
+
+  const e2e::WorkDir& work() const { return work_; }
+  std::string link() const { return (work_ / "LINK").string(); }
+  bool done() { return !process_->running(); }
+  void awaitEnd(Milliseconds limit) {
+    if (!process_->wait(limit)) throw LegFailure{"qm7sim did not finish the transfer in time"};
+  }
+  // The program has reopened the line: the transfer starts kSettleMs later.
+  bool reopened() const { return work_.exists("LOG") && work_.read("LOG").find(" reopened") != std::string::npos; }
+
+  LegResult figures() const {
+    if (!work_.exists("REPORT")) throw LegFailure{"qm7sim wrote no report"};
+    std::map<std::string, std::string> values;
+    std::istringstream in(work_.read("REPORT"));
+    for (std::string line; std::getline(in, line);)
+      if (const auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    if (values["outcome"] != "complete") throw LegFailure{"the transfer ended " + values["outcome"]};
+    LegResult r;
+    r.transferSeconds = std::stod(values["transfer_seconds"]);
+    r.bytes = std::stol(values["bytes_sent"]);
+    if (values.count("wire_seconds")) r.wireSeconds = std::stod(values["wire_seconds"]);
+    return r;
+  }
+
+ private:
+  e2e::WorkDir work_;
+  e2e::Pty output_;
+  std::unique_ptr<e2e::ChildProcess> process_;
+};
+
+Leg::Leg(const Measure& m, bool withInstallation)
+    : measure_(m), sim_(std::make_unique<Simulator>(withInstallation, m)) {}
+
+Leg::~Leg() = default;
+
+bool Leg::step() {
+  if (cpuAtEnd_ >= 0) return false;
+  // Short steps until the reopening: the start is read well before the first byte.
+  pass(cpuAtStart_ < 0 ? 5ms : 20ms);
+  if (cpuAtStart_ < 0) {
+    if (sim_->reopened()) {
+      cpuAtStart_ = CpuSeconds(programPid());
+      deadline_ = Clock::now() + TransferLimit(measure_);
+    } else if (Clock::now() > deadline_) {
+      throw LegFailure{"the program did not reopen the line"};
+    }
+    return true;
+  }
+  if (!finished()) {
+    if (Clock::now() > deadline_) throw LegFailure{"the transfer did not end in time"};
+    return true;
+  }
+  cpuAtEnd_ = CpuSeconds(programPid());
+  return false;
 }
+
+LegResult Leg::figures() const {
+  LegResult r = sim_->figures();
+  r.cpuSeconds = cpuAtEnd_ - cpuAtStart_;
+  return r;
+}
+
+namespace {
+
+class LoopLeg : public Leg {
+ public:
+  explicit LoopLeg(const Measure& m) : Leg(m, false) {}
+
+  void go() override {
+    loop_ = std::make_unique<e2e::ChildProcess>(
+        e2e::ProcessSpec{BASELINE_PATH, {sim_->link()}, sim_->work().path(), e2e::baseEnvironment(sim_->work().path())});
+    deadline_ = Clock::now() + 10s;
+  }
+
+  LegResult result() override {
+    const auto status = loop_->wait(5s);
+    if (!status || status->code != 0) throw LegFailure{"transfer_baseline failed"};
+    sim_->awaitEnd(5s);
+    return figures();
+  }
+
+ protected:
+  void pass(Milliseconds time) override {
+    // Readable once the loop has ended: its run time is read before it is reaped.
+    pollfd ended{loop_->exitFd(), POLLIN, 0};
+    poll(&ended, 1, static_cast<int>(time.count()));
+  }
+  int programPid() const override { return loop_->pid(); }
+  bool finished() override {
+    pollfd ended{loop_->exitFd(), POLLIN, 0};
+    return poll(&ended, 1, 0) == 1;
+  }
+
+ private:
+  std::unique_ptr<e2e::ChildProcess> loop_;
+};
+
+class QmlinkLeg : public Leg {
+ public:
+  explicit QmlinkLeg(const Measure& m) : Leg(m, true) {}
+
+  // The start-up questions answered with Enter, then main menu item 1, up
+  // to message 5 after the wake-up, as an operator does.
+  void prepare() override {
+    const e2e::WorkDir& work = sim_->work();
+    work.write("QMLINK.CFG", work.read("QMLINK.CFG") + "COM1=" + sim_->link() + "\r\n");
+    const e2e::LanguageFile msg(work / "QM7ENG.TXT");
+    session_ = std::make_unique<e2e::TerminalSession>(QMLINK_PATH, e2e::SessionOptions(work.path()));
+    e2e::TerminalSession& s = *session_;
+    for (const int question : {17, 18, 21}) {
+      Expect(s.waitUntil("message " + std::to_string(question),
+                         [&] { return s.row(kPromptRow).rfind(msg(question), 0) == 0; }),
+             "qmlink did not ask start-up question " + std::to_string(question));
+      Expect(s.settle(), "qmlink did not settle");
+      s.press(e2e::Key::Enter);
+    }
+    Expect(s.waitUntil("the main menu", [&] { return s.row(kBottomRow).rfind(msg(12), 0) == 0; }),
+           "qmlink did not show the main menu");
+    Expect(s.settle(), "qmlink did not settle");
+    s.type("1");
+    Expect(s.waitForTextOnRow(kBottomRow, msg(5)), "qmlink did not ask for Enter after the wake-up (message 5)");
+    Expect(s.settle(), "qmlink did not settle");
+  }
+
+  void go() override {
+    session_->press(e2e::Key::Enter);
+    deadline_ = Clock::now() + 10s;
+  }
+
+  LegResult result() override { return figures(); }
+
+ protected:
+  // Reading qmlink's screen meanwhile, so that it never blocks on its output.
+  // At the end qmlink goes on to its next screen: its run time is read as
+  // soon as the simulator has finished, a few milliseconds of drawing later
+  // at most.
+  void pass(Milliseconds time) override { session_->pass(time); }
+  int programPid() const override { return session_->pid(); }
+  bool finished() override { return sim_->done(); }
+
+ private:
+  std::unique_ptr<e2e::TerminalSession> session_;
+};
 
 }  // namespace
 
-LegResult RunBaselineLeg(const Measure& m) {
-  try {
-    e2e::WorkDir work(false);
-    Simulator sim(work, m);
-    e2e::ChildProcess baseline(e2e::ProcessSpec{BASELINE_PATH, {sim.link()}, work.path(), e2e::baseEnvironment(work.path())});
-    sim.awaitEnd(TransferLimit(m));
-    const auto status = baseline.wait(5s);
-    if (!status || status->code != 0) throw LegFailure{"transfer_baseline failed"};
-    return sim.figures();
-  } catch (const LegFailure& f) {
-    return Failed(f.why);
-  }
-}
-
-LegResult RunQmlinkLeg(const Measure& m) {
-  try {
-    e2e::WorkDir work(true);
-    Simulator sim(work, m);
-    work.write("QMLINK.CFG", work.read("QMLINK.CFG") + "COM1=" + sim.link() + "\r\n");
-    const e2e::LanguageFile msg(work / "QM7ENG.TXT");
-    e2e::TerminalSession s(QMLINK_PATH, e2e::SessionOptions(work.path()));
-    StartTransfer(s, msg);
-
-    // The waits keep reading qmlink's screen, so it never blocks on its output.
-    std::optional<double> cpuAtStart;
-    if (m.cpu) {
-      Expect(s.waitUntil("the reopening", [&] { return sim.reopened(); }, 10s), "qmlink did not reopen the line");
-      cpuAtStart = CpuSeconds(s.pid());
-    }
-    Expect(s.waitUntil("the end of the transfer", [&] { return sim.done(); }, TransferLimit(m)),
-           "the transfer did not end in time");
-    LegResult r = sim.figures();
-    if (cpuAtStart) r.cpuSeconds = CpuSeconds(s.pid()) - *cpuAtStart;
-    return r;
-  } catch (const LegFailure& f) {
-    return Failed(f.why);
-  }
-}
+std::unique_ptr<Leg> MakeLoopLeg(const Measure& m) { return std::make_unique<LoopLeg>(m); }
+std::unique_ptr<Leg> MakeQmlinkLeg(const Measure& m) { return std::make_unique<QmlinkLeg>(m); }
 
 }  // namespace bench

@@ -1,25 +1,67 @@
 #pragma once
 // One leg of the transfer benchmark: the simulator with --once and --report,
-// and a program side (the baseline, or qmlink driven through its menus).
-#include <optional>
+// and a program side on its line (the minimal loop, or qmlink driven through
+// its menus). A leg runs in steps, so that two legs can run side by side.
+#include <chrono>
+#include <memory>
 #include <string>
 
 namespace bench {
 
 struct Measure {
-  int count = 65535;  // two-byte readings
+  int count = 20000;  // two-byte readings
   int baud = 0;       // 0: no line timing
-  bool cpu = false;   // sample the program's CPU time over the transfer
 };
 
 struct LegResult {
-  std::string error;  // empty when the leg ran to a complete transfer
   double transferSeconds = 0;
   double wireSeconds = 0;
-  std::optional<double> cpuSeconds;  // user + system of the program over the transfer
+  long bytes = 0;  // the instrument's bytes, each of them acknowledged
+  // The program's own run time as the kernel accounts it, from the reopening
+  // of the line to the end of the transfer.
+  double cpuSeconds = 0;
+
+  double cpuPerByte() const { return bytes > 0 ? cpuSeconds / static_cast<double>(bytes) : 0; }
 };
 
-LegResult RunBaselineLeg(const Measure& m);
-LegResult RunQmlinkLeg(const Measure& m);
+// Why a leg could not run to a complete transfer.
+struct LegFailure {
+  std::string why;
+};
+
+class Simulator;
+
+class Leg {
+ public:
+  virtual ~Leg();
+  // What comes before the last step of the wake-up (qmlink's start-up and menus).
+  virtual void prepare() {}
+  // The program goes on: the loop starts, qmlink gets Enter at message 5. The
+  // transfer follows 2 s later.
+  virtual void go() = 0;
+  // Lets a few milliseconds pass and takes note of the transfer's start and
+  // end; false once the transfer is over.
+  bool step();
+  // The figures, once step() has returned false.
+  virtual LegResult result() = 0;
+
+ protected:
+  // The simulator in a work directory of its own (with qmlink's installation files or without).
+  Leg(const Measure& m, bool withInstallation);
+  virtual void pass(std::chrono::milliseconds time) = 0;
+  virtual int programPid() const = 0;
+  // Whether the transfer is over: the loop has ended, or the simulator has.
+  virtual bool finished() = 0;
+  // The simulator's figures with the run time measured.
+  LegResult figures() const;
+
+  const Measure measure_;
+  std::unique_ptr<Simulator> sim_;
+  std::chrono::steady_clock::time_point deadline_;
+  double cpuAtStart_ = -1, cpuAtEnd_ = -1;
+};
+
+std::unique_ptr<Leg> MakeLoopLeg(const Measure& m);
+std::unique_ptr<Leg> MakeQmlinkLeg(const Measure& m);
 
 }  // namespace bench

@@ -1,30 +1,38 @@
 // transfer_bench: qmlink's transfer against the least a program side can do
-// (transfer_baseline), both talking to qm7sim. Rounds alternate the two so
-// that a busy moment of the machine hits both alike. See README.md.
+// (transfer_baseline, the minimal loop), each talking to a qm7sim of its own.
+// Each round is a pair: both transfers run side by side, so that the state
+// of a shared machine, which drifts by a factor of two within seconds, is the
+// same for both; the one that starts first alternates. Every figure is
+// taken within its round. With --in-turn the two run one after the other,
+// also alternating. See README.md.
 //
-// Usage: transfer_bench [--rounds R] [--count N] [--skip-line-rate]
+// Usage: transfer_bench [--rounds R] [--count N] [--skip-line-rate] [--in-turn]
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench_legs.h"
+#include "pty_round_trip.h"
 
 namespace {
 
 using bench::LegResult;
 using bench::Measure;
 
-constexpr double kOverheadGoal = 1.10;
-constexpr double kLineRateGoal = 1.02;
-constexpr double kCpuGoal = 0.02;
+constexpr double kCpuGoal = 1.20;       // CPU per byte, qmlink / loop
+constexpr double kLineRateGoal = 1.01;  // transfer time at 9600 baud, qmlink / loop
 constexpr int kLineBaud = 9600;
+constexpr int kFewestRounds = 5;
+constexpr int kRoundTripExchanges = 500;
 
 struct Settings {
-  int rounds = 3;
-  int count = 65535;
+  int rounds = kFewestRounds;
+  int count = 20000;
   bool lineRate = true;
+  bool inTurn = false;
 };
 
 bool ParseSettings(int argc, char** argv, Settings& s) {
@@ -37,64 +45,121 @@ bool ParseSettings(int argc, char** argv, Settings& s) {
       s.count = std::atoi(argv[++i]);
     } else if (a == "--skip-line-rate") {
       s.lineRate = false;
+    } else if (a == "--in-turn") {
+      s.inTurn = true;
     } else {
       return false;
     }
   }
-  return s.rounds >= 1 && s.count >= 1 && s.count <= 65535;
+  return s.rounds >= kFewestRounds && s.count >= 1 && s.count <= 65535;
 }
 
-// The figures of every round of one program side.
-struct Series {
-  std::vector<double> transfer, wire, cpuPerSecond;
-  std::vector<std::string> errors;
-
-  void add(const LegResult& r) {
-    if (!r.error.empty()) {
-      errors.push_back(r.error);
-      return;
-    }
-    transfer.push_back(r.transferSeconds);
-    wire.push_back(r.wireSeconds);
-    if (r.cpuSeconds && r.transferSeconds > 0) cpuPerSecond.push_back(*r.cpuSeconds / r.transferSeconds);
-  }
-  bool complete() const { return errors.empty() && !transfer.empty(); }
+// One round: the two legs of a measure, and at 9600 baud the pty alone.
+struct Round {
+  std::string error;  // empty when every part of the round ran
+  LegResult loop, qmlink;
+  bench::RoundTrip roundTrip;
+  bool complete() const { return error.empty(); }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+// Runs the legs to the ends of their transfers: side by side, or one after
+// the other. `first` goes first.
+void RunLegs(bench::Leg& first, bench::Leg& second, bool inTurn) {
+  first.prepare();
+  if (inTurn) {
+    first.go();
+    while (first.step()) {
+    }
+  }
+  second.prepare();
+  if (!inTurn) first.go();
+  second.go();
+  for (bool more = true; more;) {
+    more = false;
+    for (bench::Leg* leg : {&first, &second}) more = leg->step() || more;
+  }
 }
 
-std::vector<double> Ratios(const Series& s) {
-  std::vector<double> r;
-  for (size_t i = 0; i < s.transfer.size(); ++i) r.push_back(s.transfer[i] / s.wire[i]);
+Round RunRound(const Measure& m, bool loopFirst, bool inTurn) {
+  Round r;
+  try {
+    const auto loop = bench::MakeLoopLeg(m);
+    const auto qmlink = bench::MakeQmlinkLeg(m);
+    if (loopFirst)
+      RunLegs(*loop, *qmlink, inTurn);
+    else
+      RunLegs(*qmlink, *loop, inTurn);
+    r.loop = loop->result();
+    r.qmlink = qmlink->result();
+    if (m.baud > 0) r.roundTrip = bench::MeasurePtyRoundTrip(m.baud, kRoundTripExchanges);
+    r.error = r.roundTrip.error;
+  } catch (const bench::LegFailure& f) {
+    r.error = f.why;
+  }
   return r;
 }
 
-// Runs both sides `rounds` times, alternating.
-void RunRounds(const Measure& m, int rounds, Series& baseline, Series& qmlink) {
-  for (int round = 1; round <= rounds; ++round) {
-    std::fprintf(stderr, "  round %d of %d (%d readings%s)...\n", round, rounds, m.count,
-                 m.baud ? (", " + std::to_string(m.baud) + " baud").c_str() : "");
-    baseline.add(bench::RunBaselineLeg(m));
-    qmlink.add(bench::RunQmlinkLeg(m));
+std::vector<Round> RunRounds(const Measure& m, const Settings& settings) {
+  std::vector<Round> done;
+  for (int n = 1; n <= settings.rounds; ++n) {
+    const bool loopFirst = n % 2 == 1;
+    std::fprintf(stderr, "  round %d of %d (%s first)...\n", n, settings.rounds, loopFirst ? "the loop" : "qmlink");
+    const Round r = RunRound(m, loopFirst, settings.inTurn);
+    if (r.complete())
+      std::fprintf(stderr, "    loop %.3f s, %.2f us CPU per byte; qmlink %.3f s, %.2f us CPU per byte\n",
+                   r.loop.transferSeconds, r.loop.cpuPerByte() * 1e6, r.qmlink.transferSeconds,
+                   r.qmlink.cpuPerByte() * 1e6);
+    else
+      std::fprintf(stderr, "    failed: %s\n", r.error.c_str());
+    done.push_back(r);
   }
+  return done;
 }
 
-void Row(const char* figure, const Series& needed, double value, const char* goalText, bool met,
-         const std::string& detail) {
-  if (!needed.complete()) {
-    std::printf("%-42s %9s  %-8s %-6s %s\n", figure, "n/a", goalText, "-", needed.errors.empty() ? "" : needed.errors.front().c_str());
-    return;
-  }
-  const char* verdict = *goalText == '\0' ? "" : met ? "met" : "MISSED";
-  std::printf("%-42s %9.4f  %-8s %-6s %s\n", figure, value, goalText, verdict, detail.c_str());
+// The median of the rounds and the range they spread over.
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+Spread Of(const std::vector<Round>& rounds, const std::function<double(const Round&)>& figure) {
+  std::vector<double> v;
+  for (const Round& r : rounds)
+    if (r.complete()) v.push_back(figure(r));
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
 }
 
-void ReportErrors(const char* side, const Series& s) {
-  for (const auto& e : s.errors) std::fprintf(stderr, "%s leg failed: %s\n", side, e.c_str());
+size_t Complete(const std::vector<Round>& rounds) {
+  return static_cast<size_t>(std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return r.complete(); }));
+}
+
+// One figure: its median, the range of the rounds, and the goal when it has one.
+void Row(const char* figure, const Spread& s, const char* format, double goal = 0, const char* note = "") {
+  char value[64], low[32], high[32];
+  std::snprintf(value, sizeof value, format, s.median);
+  std::snprintf(low, sizeof low, format, s.low);
+  std::snprintf(high, sizeof high, format, s.high);
+  const std::string range = std::string("[") + low + " - " + high + "]";
+  char goalText[32] = "";
+  if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, s.median <= goal ? "met" : "MISSED");
+  std::printf("  %-40s %10s  %-22s %-14s %s\n", figure, value, range.c_str(), goalText, note);
+}
+
+void CpuRows(const std::vector<Round>& rounds) {
+  Row("CPU per byte, minimal loop (us)", Of(rounds, [](const Round& r) { return r.loop.cpuPerByte() * 1e6; }), "%.2f");
+  Row("CPU per byte, qmlink (us)", Of(rounds, [](const Round& r) { return r.qmlink.cpuPerByte() * 1e6; }), "%.2f");
+  Row("CPU per byte, qmlink / loop",
+      Of(rounds, [](const Round& r) { return r.qmlink.cpuPerByte() / r.loop.cpuPerByte(); }), "%.3f", kCpuGoal);
+}
+
+// Returns false when a round did not complete.
+bool Report(const char* title, const std::vector<Round>& rounds) {
+  std::printf("\n%s: %zu of %zu rounds complete\n", title, Complete(rounds), rounds.size());
+  if (Complete(rounds) == 0) return false;
+  std::printf("  %-40s %10s  %-22s %-14s\n", "figure", "median", "[range of the rounds]", "goal");
+  return Complete(rounds) == rounds.size();
 }
 
 }  // namespace
@@ -102,39 +167,52 @@ void ReportErrors(const char* side, const Series& s) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!ParseSettings(argc, argv, settings)) {
-    std::fprintf(stderr, "usage: transfer_bench [--rounds R] [--count N (1 to 65535)] [--skip-line-rate]\n");
+    std::fprintf(stderr,
+                 "usage: transfer_bench [--rounds R (at least %d)] [--count N (1 to 65535)] [--skip-line-rate] "
+                 "[--in-turn]\n",
+                 kFewestRounds);
     return 2;
   }
+  std::printf("transfer_bench: %d rounds of %d two-byte readings (%d bytes, each acknowledged), the two sides %s\n",
+              settings.rounds, settings.count, 34 + 2 * settings.count,
+              settings.inTurn ? "in turn" : "side by side");
 
-  std::fprintf(stderr, "transfer overhead, no line timing:\n");
-  Series baseFast, qmFast;
-  RunRounds(Measure{settings.count, 0, false}, settings.rounds, baseFast, qmFast);
-  Series baseLine, qmLine;
+  std::fprintf(stderr, "no line timing:\n");
+  const auto fast = RunRounds(Measure{settings.count, 0}, settings);
+  std::vector<Round> line;
   if (settings.lineRate) {
-    std::fprintf(stderr, "line rate at %d baud:\n", kLineBaud);
-    RunRounds(Measure{settings.count, kLineBaud, true}, settings.rounds, baseLine, qmLine);
+    std::fprintf(stderr, "line timing at %d baud:\n", kLineBaud);
+    line = RunRounds(Measure{settings.count, kLineBaud}, settings);
   }
 
-  std::printf("\n%-42s %9s  %-8s %-6s %s\n", "figure", "value", "goal", "", "medians");
-  const bool fastDone = baseFast.complete() && qmFast.complete();
-  const double overhead = fastDone ? Median(qmFast.transfer) / Median(baseFast.transfer) : 0;
-  Row("transfer overhead (qmlink / baseline)", fastDone ? qmFast : baseFast, overhead, "<= 1.10",
-      overhead <= kOverheadGoal,
-      fastDone ? std::to_string(Median(qmFast.transfer)) + " s / " + std::to_string(Median(baseFast.transfer)) + " s"
-               : "");
-  if (settings.lineRate) {
-    const double qmRate = qmLine.complete() ? Median(Ratios(qmLine)) : 0;
-    const double baseRate = baseLine.complete() ? Median(Ratios(baseLine)) : 0;
-    Row("line rate (qmlink / wire, 9600 baud)", qmLine, qmRate, "<= 1.02", qmRate <= kLineRateGoal,
-        qmLine.complete() ? std::to_string(Median(qmLine.transfer)) + " s / " + std::to_string(Median(qmLine.wire)) + " s" : "");
-    Row("  reference: baseline / wire", baseLine, baseRate, "", true, "the pty and the simulator alone");
-    const double cpu = qmLine.complete() && !qmLine.cpuPerSecond.empty() ? Median(qmLine.cpuPerSecond) : 0;
-    Row("CPU (qmlink s per transfer s, 9600 baud)", qmLine, cpu, "< 0.02", cpu < kCpuGoal, "");
+  bool allRan = Report("no line timing", fast);
+  if (Complete(fast) > 0) {
+    CpuRows(fast);
+    Row("transfer time, qmlink / loop",
+        Of(fast, [](const Round& r) { return r.qmlink.transferSeconds / r.loop.transferSeconds; }), "%.3f", 0,
+        "information");
   }
-  ReportErrors("baseline", baseFast);
-  ReportErrors("qmlink", qmFast);
-  ReportErrors("baseline (line rate)", baseLine);
-  ReportErrors("qmlink (line rate)", qmLine);
-  const bool allRan = fastDone && (!settings.lineRate || (baseLine.complete() && qmLine.complete()));
+  if (settings.lineRate) {
+    allRan = Report("line timing at 9600 baud", line) && allRan;
+    if (Complete(line) > 0) {
+      Row("line rate, qmlink / loop",
+          Of(line, [](const Round& r) { return r.qmlink.transferSeconds / r.loop.transferSeconds; }), "%.4f",
+          kLineRateGoal);
+      Row("  qmlink / wire", Of(line, [](const Round& r) { return r.qmlink.transferSeconds / r.qmlink.wireSeconds; }),
+          "%.4f", 0, "information");
+      Row("  loop / wire", Of(line, [](const Round& r) { return r.loop.transferSeconds / r.loop.wireSeconds; }),
+          "%.4f", 0, "information");
+      const double wirePerByte = 20e6 / kLineBaud;
+      Row("  pty round trip at this pace (us)", Of(line, [](const Round& r) { return r.roundTrip.medianMicros; }),
+          "%.0f", 0, ("information: the wire takes " + std::to_string(static_cast<int>(wirePerByte)) +
+                      " us per byte and acknowledgement").c_str());
+      CpuRows(line);
+      Row("CPU s per transfer s, minimal loop",
+          Of(line, [](const Round& r) { return r.loop.cpuSeconds / r.loop.transferSeconds; }), "%.4f", 0, "information");
+      Row("CPU s per transfer s, qmlink",
+          Of(line, [](const Round& r) { return r.qmlink.cpuSeconds / r.qmlink.transferSeconds; }), "%.4f", 0,
+          "information");
+    }
+  }
   return allRan ? 0 : 1;
 }

@@ -119,16 +119,22 @@ void LinuxSerialPort::writeByte(std::uint8_t byte) {
 std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
   if (!isOpen()) DeviceGone();
   if (next_ < end_) return received_[next_++];
-  const auto deadline = Clock::now() + timeout;
-  bool saidReadable = false;
+  // The wait comes first: in an exchange the next byte is sent only after the
+  // acknowledgement of the one before, so a read ahead of it would find
+  // nothing. The deadline serves only the rest of a wait a signal breaks off.
+  const bool waits = timeout.count() > 0;
+  const auto deadline = waits ? Clock::now() + timeout : Clock::time_point{};
+  milliseconds left = waits ? timeout : milliseconds{0};
   for (;;) {
-    if (readSome() > 0) return received_[next_++];
-    // Readable yet nothing to read: the device has hung up.
-    if (saidReadable) DeviceGone();
-    const WaitOutcome outcome = WaitForFd(fd_, POLLIN, TimeLeft(deadline));
-    if (outcome.result == WaitResult::TimedOut) return std::nullopt;
-    if (outcome.result == WaitResult::Ready) saidReadable = true;
+    const WaitOutcome outcome = WaitForFd(fd_, POLLIN, left);
     if (outcome.signalled) woken();
+    if (outcome.result == WaitResult::Ready) {
+      // Readable yet nothing to read: the device has hung up.
+      if (readSome() == 0) DeviceGone();
+      return received_[next_++];
+    }
+    if (outcome.result == WaitResult::TimedOut) return std::nullopt;
+    left = TimeLeft(deadline);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -267,6 +268,29 @@ TEST_F(Qm7simTest, LineTimingTakesTenBitTimesPerByteEachWay) {
   EXPECT_NEAR(std::stod(report().at("wire_seconds")), wire, 1e-6);
   EXPECT_GE(std::stod(report().at("transfer_seconds")), wire);
   EXPECT_LT(std::stod(report().at("transfer_seconds")), wire * 1.5);
+}
+
+// A timed exchange (--report) logs its events but not its bytes, except an
+// acknowledgement that is not 0x00; the wake-up before it is logged in full.
+TEST_F(Qm7simTest, ATimedExchangeLogsNoBytes) {
+  const std::string log = (dir / "log").string();
+  ASSERT_TRUE(start({"--count", "10", "--once", "--log", log}));
+  program.wakeUp();
+  ASSERT_EQ(program.receive(40, 2s).size(), 40u);
+  ASSERT_EQ(program.receive(1, 1s, false).size(), 1u);
+  program.send(0x55);
+  ASSERT_EQ(program.receive(3, 1s).size(), 3u);
+  expectEnded("complete");
+  const auto logged = Lines(e2e::readFile(log));
+  const auto count = [&](const std::string& event) {  // lines "SECONDS event..."
+    return std::count_if(logged.begin(), logged.end(),
+                         [&](const std::string& line) { return line.find(" " + event) == line.find(' '); });
+  };
+  EXPECT_EQ(count("received 0x00"), 2) << "the wake-up";
+  EXPECT_EQ(count("received 0x55"), 1);
+  EXPECT_EQ(count("sent"), 0);
+  EXPECT_EQ(count("reopened"), 1);
+  EXPECT_EQ(count("exchange done: complete"), 1);
 }
 
 TEST_F(Qm7simTest, StopSignalRemovesTheLink) {

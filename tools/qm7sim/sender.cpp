@@ -10,7 +10,8 @@ constexpr auto kAckLimit = std::chrono::seconds(2);
 
 }  // namespace
 
-Sender::Sender(Session& session) : s_(session), nextStart_(Clock::now()) {}
+Sender::Sender(Session& session)
+    : s_(session), logBytes_(session.options.reportFile.empty()), nextStart_(Clock::now()) {}
 
 bool Sender::send(std::uint8_t b) {
   if (s_.options.stopAfter && sent_ >= *s_.options.stopAfter) return false;
@@ -19,7 +20,7 @@ bool Sender::send(std::uint8_t b) {
   if (s_.byteTime > Duration::zero()) SleepUntil(writeAt);
   const Time written = Clock::now();
   if (!s_.line.write(b)) throw Abandoned{"hung-up"};
-  s_.log.sent(b);
+  if (logBytes_) s_.log.sent(b);
   if (sent_++ == 0) firstStart_ = s_.byteTime > Duration::zero() ? writeAt - s_.byteTime : written;
   lastWriteIdeal_ = writeAt;
   lastWriteReal_ = written;
@@ -29,7 +30,8 @@ bool Sender::send(std::uint8_t b) {
 
 void Sender::take(std::uint8_t b, Time readAt) {
   ++acks_;
-  s_.log.received(b, b != 0 ? "(acknowledgement not 0x00)" : nullptr);
+  // A wrong acknowledgement is a fault worth its line, timed or not.
+  if (logBytes_ || b != 0) s_.log.received(b, b != 0 ? "(acknowledgement not 0x00)" : nullptr);
   lastAckArrival_ = readAt + s_.byteTime;
   // The program took (readAt - lastWriteReal_) to answer; on the ideal time
   // line that answer then needs its own ten bit times.

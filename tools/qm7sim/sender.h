@@ -47,6 +47,9 @@ class Sender {
   void take(std::uint8_t b, Time readAt);
 
   Session& s_;
+  // An exchange timed for --report logs no bytes (only a wrong
+  // acknowledgement): the figures would carry the cost of every line.
+  const bool logBytes_;
   long sent_ = 0, acks_ = 0;
   Time nextStart_;                     // when the next byte may start on the line
   Time firstStart_{}, lastWriteIdeal_{}, lastWriteReal_{}, lastAckArrival_{};

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -119,6 +121,45 @@ TEST_F(LinuxSerialTest, ReceiveWaitsUpToItsTimeout) {
   EXPECT_EQ(port_.receive(milliseconds{2000}), 0x42);
   EXPECT_LT(Since(start), milliseconds{1000});
   instrument.join();
+}
+
+// Read calls this thread has made so far (the kernel counts those that find
+// nothing too), less the one read that takes the count itself.
+long ReadCalls() {
+  const int io = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+  char text[1024] = {};
+  const ssize_t n = io >= 0 ? ::read(io, text, sizeof text - 1) : -1;
+  if (io >= 0) ::close(io);
+  const char* count = n > 0 ? std::strstr(text, "syscr: ") : nullptr;
+  return count ? std::atol(count + 7) : -1;
+}
+
+// As in an exchange, every byte comes only after the acknowledgement of the
+// one before, so each receive has to wait: the wait is all it does before
+// the one read that takes the byte. A look at an empty line reads nothing.
+TEST_F(LinuxSerialTest, AByteWaitedForCostsOneRead) {
+  constexpr int kBytes = 20;
+  ASSERT_GE(ReadCalls(), 0) << "no read count for this thread";
+  port_.open(kOpenText);
+  std::thread instrument([this] {
+    for (int i = 0; i < kBytes; ++i) {
+      instrumentSends({static_cast<std::uint8_t>(i)});
+      if (instrumentGets(1).size() != 1) return;
+    }
+  });
+  const long before = ReadCalls() + 1;  // from the read of this count on
+  std::vector<int> received, sent;
+  for (int i = 0; i < kBytes; ++i) {
+    received.push_back(port_.receive(milliseconds{500}).value_or(-1));
+    port_.send(0);
+    sent.push_back(i);
+  }
+  const long reads = ReadCalls() - before;
+  instrument.join();
+  EXPECT_EQ(received, sent);
+  EXPECT_EQ(reads, kBytes);
+  EXPECT_EQ(port_.receive(milliseconds{0}), std::nullopt);
+  EXPECT_EQ(ReadCalls() - before, reads + 1);
 }
 
 TEST_F(LinuxSerialTest, OpenFailuresHaveTheirNumbers) {
