@@ -76,10 +76,11 @@ void DrainWakePipe() {
   }
 }
 
-int PollMilliseconds(std::chrono::steady_clock::time_point deadline) {
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) return 0;
-  return left.count() > 1000000 ? 1000000 : static_cast<int>(left.count());
+// poll()'s limit: no limit for a negative time, else at most a thousand
+// seconds (a longer wait simply wakes and is waited again by its caller).
+int PollMilliseconds(std::chrono::milliseconds timeout) {
+  if (timeout.count() < 0) return -1;
+  return timeout.count() > 1000000 ? 1000000 : static_cast<int>(timeout.count());
 }
 
 }  // namespace
@@ -148,9 +149,10 @@ bool TakeResize() {
 
 WaitOutcome WaitForFd(int fd, short events, std::chrono::milliseconds timeout) {
   ThrowIfTerminationPending();
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // No clock is read here: the caller that must finish a broken-off wait
+  // keeps its own deadline.
   pollfd fds[2] = {{fd, events, 0}, {gWakeRead, POLLIN, 0}};
-  const int n = poll(fds, 2, timeout.count() < 0 ? -1 : PollMilliseconds(deadline));
+  const int n = poll(fds, 2, PollMilliseconds(timeout));
   if (n < 0) {
     if (errno != EINTR && errno != EAGAIN) throw RunTimeError(kDeviceIoError);
     ThrowIfTerminationPending();
