@@ -1,6 +1,6 @@
-// qmlink: the start-up of a run on this computer. The device map comes first
-// (a bad line there is reported like any start-up failure), then the terminal
-// and the other host doors, then the program itself.
+// qmlink: the start-up of a run on this computer, at the top of the shell.
+// The device map comes first (a bad line there is reported like any start-up
+// failure), then the terminal and the other host doors, then the program.
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
