@@ -52,11 +52,16 @@ std::string HostName::path() const {
   return out.empty() ? "." : out;
 }
 
+std::optional<char> DriveLetterOf(std::string_view dosName) {
+  const char first = UpperLetter(dosName.empty() ? '\0' : dosName[0]);
+  if (dosName.size() >= 2 && dosName[1] == ':' && first >= 'A' && first <= 'Z') return first;
+  return std::nullopt;
+}
+
 HostName MapDosName(std::string_view dosName, const DriveMap& drives) {
   HostName host;
-  const char first = UpperLetter(dosName.empty() ? '\0' : dosName[0]);
-  if (dosName.size() >= 2 && dosName[1] == ':' && first >= 'A' && first <= 'Z') {
-    host.root = drives[static_cast<std::size_t>(first - 'A')];
+  if (const auto drive = DriveLetterOf(dosName)) {
+    host.root = drives[static_cast<std::size_t>(*drive - 'A')];
     if (host.root.empty()) throw RunTimeError(kDiskNotReady);
     dosName.remove_prefix(2);
   }

@@ -2,6 +2,7 @@
 // DOS file names as the program builds them ("DATA\RUN1.DAT", "C:\LOGS\X")
 // and the host paths they stand for, plus DOS wildcard patterns.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ HostName MapDosName(std::string_view dosName, const DriveMap& drives);
 inline std::string HostPathOf(std::string_view dosName, const DriveMap& drives) {
   return MapDosName(dosName, drives).path();
 }
+
+// The drive letter of a name that starts with one ("c:X" gives 'C'), in capitals.
+std::optional<char> DriveLetterOf(std::string_view dosName);
 
 // The name with a-z made A-Z, the way DOS names are compared and created.
 std::string AsciiUpper(std::string_view text);

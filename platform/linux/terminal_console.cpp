@@ -49,13 +49,18 @@ void UseUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// A string capability of the terminal's description; nullptr when it has none.
+const char* StringCapability(const char* name) {
+  const char* cap = tigetstr(name);
+  return cap == reinterpret_cast<const char*>(-1) ? nullptr : cap;
+}
+
 // What leaving full-screen mode sends: plain attributes, the cursor shown in
 // the terminal's own style, the terminal's own screen back.
 std::string LeavingSequence() {
   std::string sequence;
   for (const char* name : {"sgr0", "Se", "cnorm", "rmcup"}) {
-    const char* cap = tigetstr(name);
-    if (cap != nullptr && cap != reinterpret_cast<const char*>(-1)) sequence += cap;
+    if (const char* cap = StringCapability(name)) sequence += cap;
   }
   return sequence;
 }
@@ -85,8 +90,7 @@ TerminalConsole::TerminalConsole() {
   keypad(stdscr, FALSE);
   typeahead(-1);
   if (has_colors() && start_color() == OK && COLORS >= 8) colours_ = COLORS;
-  const char* cap = tigetstr("Ss");
-  if (cap != nullptr && cap != reinterpret_cast<const char*>(-1)) cursorStyleCap_ = cap;
+  cursorStyleCap_ = StringCapability("Ss");
   werase(stdscr);
   wrefresh(stdscr);
   if (haveNormalMode) {

@@ -1,6 +1,7 @@
 #include "control.h"
 #include "link/com_open_text.h"
 #include "messages/language_loader.h"
+#include "platform/dos_names.h"
 #include "ui/console.h"
 
 namespace qm {
@@ -34,10 +35,7 @@ void withAdvice(Program& p, int messageNumber) {
 // The drive of the file that failed: the letter before ":" in its name, else
 // the working directory's drive, C.
 std::string failedDrive(const Program& p) {
-  const std::string& name = p.currentFileName;
-  if (name.size() < 2 || name[1] != ':') return "C";
-  const char letter = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
-  return letter >= 'A' && letter <= 'Z' ? std::string(1, letter) : "C";
+  return std::string(1, DriveLetterOf(p.currentFileName).value_or('C'));
 }
 
 void generalReport(Program& p, const RunTimeError& e) {
