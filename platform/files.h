@@ -7,9 +7,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qm {
+
+// One name of a directory listing: a file, or a directory.
+struct DirEntry {
+  std::string name;  // upper case, without directory
+  bool isDirectory = false;
+  bool operator==(const DirEntry&) const = default;
+};
 
 class FileSystem {
  public:
@@ -20,10 +28,21 @@ class FileSystem {
   // and renamed over the old one, so a failed write never damages it. A
   // write-protected file is refused with 70 and left as it is.
   virtual void writeFile(const std::string& dosName, std::string_view content) = 0;
+  // Creates a new file with `content`, never replacing one: false, with
+  // nothing changed, when the name exists (made by another program even while
+  // this one writes). A failed write leaves no file under the name.
+  virtual bool createFile(const std::string& dosName, std::string_view content) = 0;
   virtual bool exists(const std::string& dosName) = 0;
-  // Names (upper case, without directory) of the files matching a DOS pattern
-  // such as "DATA\*.DAT" or "*.PRN", sorted.
-  virtual std::vector<std::string> list(const std::string& dosPattern) = 0;
+  // The files and directories matching a DOS pattern such as "DATA\*.DAT" or
+  // "*.PRN", sorted by name.
+  virtual std::vector<DirEntry> listEntries(const std::string& dosPattern) = 0;
+  // The names of the matching files alone.
+  std::vector<std::string> list(const std::string& dosPattern) {
+    std::vector<std::string> names;
+    for (DirEntry& entry : listEntries(dosPattern))
+      if (!entry.isDirectory) names.push_back(std::move(entry.name));
+    return names;
+  }
   // Free bytes on the file system holding the directory of `dosPattern`.
   virtual std::int64_t bytesFree(const std::string& dosPattern) = 0;
   // Removes what writes of `dosName` interrupted by the end of their program

@@ -16,6 +16,7 @@ enum ErrorNumber : int {
   kDeviceTimeOut = 24,
   kDeviceFault = 25,
   kOutOfPaper = 27,
+  kBadFileNumber = 52,      // a channel that is not open
   kFileNotFound = 53,
   kDeviceIoError = 57,
   kDiskFull = 61,

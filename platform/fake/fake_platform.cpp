@@ -69,30 +69,49 @@ std::string FakeFiles::readFile(const std::string& dosName) {
   return it->second;
 }
 
+void FakeFiles::countWrite() {
+  if (++writeCalls == failingWrite) throw RunTimeError(static_cast<ErrorNumber>(failingWriteError));
+}
+
 void FakeFiles::writeFile(const std::string& dosName, std::string_view content) {
   std::string name = upper(dosName);
   if (auto f = failWrite.find(name); f != failWrite.end()) throw RunTimeError(static_cast<ErrorNumber>(f->second));
+  countWrite();
   files[name] = std::string(content);
   writes.push_back(name);
 }
 
+bool FakeFiles::createFile(const std::string& dosName, std::string_view content) {
+  std::string name = upper(dosName);
+  if (auto f = failWrite.find(name); f != failWrite.end()) throw RunTimeError(static_cast<ErrorNumber>(f->second));
+  countWrite();
+  if (beforeCreate) beforeCreate(name);
+  if (files.count(name) || directories.count(name)) return false;
+  files[name] = std::string(content);
+  writes.push_back(name);
+  return true;
+}
+
 bool FakeFiles::exists(const std::string& dosName) { return files.count(upper(dosName)) != 0; }
 
-std::vector<std::string> FakeFiles::list(const std::string& dosPattern) {
+std::vector<DirEntry> FakeFiles::listEntries(const std::string& dosPattern) {
   std::string pattern = upper(dosPattern);
   std::string dir, namePattern = pattern;
   if (auto slash = pattern.find_last_of("\\:"); slash != std::string::npos) {
     dir = pattern.substr(0, slash + 1);
     namePattern = pattern.substr(slash + 1);
   }
-  std::vector<std::string> names;
-  for (const auto& [name, content] : files) {
-    if (name.compare(0, dir.size(), dir) != 0) continue;
+  std::vector<DirEntry> entries;
+  const auto add = [&](const std::string& name, bool isDirectory) {
+    if (name.compare(0, dir.size(), dir) != 0) return;
     std::string base = name.substr(dir.size());
     if (base.find('\\') == std::string::npos && matches(namePattern.c_str(), base.c_str()))
-      names.push_back(base);
-  }
-  return names;
+      entries.push_back({base, isDirectory});
+  };
+  for (const auto& [name, content] : files) add(name, false);
+  for (const auto& name : directories) add(name, true);
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 void FakePrinter::open(const std::string& portName) {
@@ -102,8 +121,10 @@ void FakePrinter::open(const std::string& portName) {
 }
 
 void FakePrinter::write(std::string_view b) {
-  if (failWrite) throw RunTimeError(static_cast<ErrorNumber>(failWrite));
+  const size_t attempt = attempts_++;
+  if (failWrite && attempt >= failWritesFrom) throw RunTimeError(static_cast<ErrorNumber>(failWrite));
   bytes.append(b);
+  writes.emplace_back(b);
 }
 
 }  // namespace qm::fake

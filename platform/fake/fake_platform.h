@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,16 +77,29 @@ class FakeFiles : public FileSystem {
  public:
   std::string readFile(const std::string& dosName) override;
   void writeFile(const std::string& dosName, std::string_view content) override;
+  bool createFile(const std::string& dosName, std::string_view content) override;
   bool exists(const std::string& dosName) override;
-  std::vector<std::string> list(const std::string& dosPattern) override;
+  std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string&) override { return freeBytes; }
   void removeLeftovers(const std::string&) override {}  // writes here leave nothing behind
 
   std::map<std::string, std::string> files;  // by upper-case DOS name
+  std::set<std::string> directories;         // upper-case DOS names, listed as directories
   std::map<std::string, int> failRead;       // name -> error number raised on read
   std::map<std::string, int> failWrite;      // name -> error number raised on write
   std::vector<std::string> writes;           // names written, in order
   std::int64_t freeBytes = 1000000;
+  // Runs inside createFile just before it looks at the name: another program
+  // making the file at the last moment.
+  std::function<void(const std::string& name)> beforeCreate;
+  // The n-th call of writeFile or createFile (counting from 1) fails with
+  // failingWriteError and writes nothing.
+  int failingWrite = 0;
+  int failingWriteError = 61;
+  int writeCalls = 0;
+
+ private:
+  void countWrite();
 };
 
 class FakeSpeaker : public Speaker {
@@ -112,11 +126,14 @@ class FakePrinter : public PrinterPort {
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   std::string bytes;
+  std::vector<std::string> writes;  // each write's bytes, in order
   std::string openedPort;
   int failOpen = 0, failWrite = 0;  // error numbers to raise, 0 for none
+  size_t failWritesFrom = 0;        // failWrite is raised from this write on (counted from 0)
 
  private:
   bool open_ = false;
+  size_t attempts_ = 0;
 };
 
 struct FakePlatform {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,6 +219,93 @@ void SweepDirectory(const std::string& dir) {
   });
 }
 
+// Writes `content` to a new temporary file in `dir`, synced and closed, and
+// notes it for the crash handler; returns its path. With `keep`, the file
+// gets that owner (where the user may) and mode. A failure removes it.
+std::string WriteTemporary(const std::string& dir, std::string_view content, const struct stat* keep) {
+  auto [temporary, rawFd] = CreateTemporary(dir);
+  Descriptor fd(rawFd);
+  // Removed by the crash handler should the program die before it is placed.
+  NoteTemporaryFile(temporary);
+  try {
+    WriteAll(fd.get(), content);
+    if (keep) {
+      // The owner stays where the user may give a file away (a privileged
+      // user); it goes first, since a change of owner clears set-id bits.
+      [[maybe_unused]] const int ownerKept = fchown(fd.get(), keep->st_uid, keep->st_gid);
+      fchmod(fd.get(), keep->st_mode & 07777);
+    }
+    if (fsync(fd.get()) != 0 || fd.close() != 0) ThrowErrno(errno);
+  } catch (...) {
+    fd.close();
+    unlink(temporary.c_str());
+    ForgetTemporaryFile();
+    throw;
+  }
+  return temporary;
+}
+
+void RemoveTemporary(const std::string& temporary) {
+  unlink(temporary.c_str());
+  ForgetTemporaryFile();
+}
+
+// Makes a change of the directory's entries last; a directory that cannot be
+// synced is no failure.
+void SyncDirectory(const std::string& dir) {
+  Descriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) fsync(dirFd.get());
+}
+
+// The outcome of one way of placing a new file.
+enum class Placed { Done, NameTaken, NotSupported };
+
+// A second name for the complete temporary file; the temporary name is
+// removed by the caller. link() never replaces an existing name.
+Placed LinkNoReplace(const std::string& temporary, const std::string& target) {
+  if (link(temporary.c_str(), target.c_str()) == 0) return Placed::Done;
+  if (errno == EEXIST) return Placed::NameTaken;
+  if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) return Placed::NotSupported;
+  ThrowErrno(errno);
+}
+
+Placed RenameNoReplace(const std::string& temporary, const std::string& target) {
+#ifdef SYS_renameat2
+  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
+  if (syscall(SYS_renameat2, AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), kNoReplace) == 0)
+    return Placed::Done;
+  if (errno == EEXIST) return Placed::NameTaken;
+  if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP) return Placed::NotSupported;
+  ThrowErrno(errno);
+#else
+  (void)temporary;
+  (void)target;
+  return Placed::NotSupported;
+#endif
+}
+
+// The last way: the name itself is created exclusively and written. While it
+// is written the name holds part of the content, so a failure (and a crash,
+// through the crash handler) removes it again: it was made here.
+Placed CreateExclusive(const std::string& target, std::string_view content) {
+  Descriptor fd(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    if (errno == EEXIST) return Placed::NameTaken;
+    ThrowErrno(errno);
+  }
+  NoteTemporaryFile(target);
+  try {
+    WriteAll(fd.get(), content);
+    if (fsync(fd.get()) != 0 || fd.close() != 0) ThrowErrno(errno);
+  } catch (...) {
+    fd.close();
+    RemoveTemporary(target);
+    throw;
+  }
+  ForgetTemporaryFile();
+  return Placed::Done;
+}
+
 }  // namespace
 
 std::string LinuxFiles::readFile(const std::string& dosName) {
@@ -231,6 +319,7 @@ std::string LinuxFiles::readFile(const std::string& dosName) {
   if (!S_ISREG(info.st_mode)) throw RunTimeError(kPermissionDenied);  // a directory or device is no file
   if (info.st_size > kLargestFile) throw RunTimeError(kDiskMediaError);
   std::string content;
+  content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd.get(), buffer, sizeof buffer);
@@ -252,30 +341,41 @@ void LinuxFiles::writeFile(const std::string& dosName, std::string_view content)
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (replacing) RefuseProtected(target, old);
 
-  auto [temporary, rawFd] = CreateTemporary(dir);
-  Descriptor fd(rawFd);
-  // Removed by the crash handler should the program die before the rename.
-  NoteTemporaryFile(temporary);
-  try {
-    WriteAll(fd.get(), content);
-    if (replacing) {
-      // The owner stays where the user may give a file away (a privileged
-      // user); it goes first, since a change of owner clears set-id bits.
-      [[maybe_unused]] const int ownerKept = fchown(fd.get(), old.st_uid, old.st_gid);
-      fchmod(fd.get(), old.st_mode & 07777);
-    }
-    if (fsync(fd.get()) != 0 || fd.close() != 0) ThrowErrno(errno);
-    if (rename(temporary.c_str(), target.c_str()) != 0) ThrowErrno(errno);
-  } catch (...) {
-    fd.close();
-    unlink(temporary.c_str());
-    ForgetTemporaryFile();
-    throw;
+  const std::string temporary = WriteTemporary(dir, content, replacing ? &old : nullptr);
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    RemoveTemporary(temporary);
+    ThrowErrno(error);
   }
   ForgetTemporaryFile();
-  // Make the rename itself last; a directory that cannot be synced is no failure.
-  Descriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) fsync(dirFd.get());
+  SyncDirectory(dir);
+}
+
+bool LinuxFiles::createFile(const std::string& dosName, std::string_view content) {
+  const FoundFile file = LookUpFile(dosName, drives_);
+  const std::string name = AsciiUpper(file.leaf);
+  // The exact name is left to the placing step, which alone also sees a file
+  // made at the last moment.
+  if (file.host && *file.host != name) return false;
+  const std::string target = Join(file.dir, name);
+
+  Placed placed = Placed::NotSupported;
+  if (firstMethod_ != NewFileMethod::Exclusive) {
+    const std::string temporary = WriteTemporary(file.dir, content, nullptr);
+    try {
+      if (firstMethod_ == NewFileMethod::Link) placed = LinkNoReplace(temporary, target);
+      if (placed == Placed::NotSupported) placed = RenameNoReplace(temporary, target);
+    } catch (...) {
+      RemoveTemporary(temporary);
+      throw;
+    }
+    // After a link the file has both names, after a rename only the new one.
+    RemoveTemporary(temporary);
+  }
+  if (placed == Placed::NotSupported) placed = CreateExclusive(target, content);
+  if (placed != Placed::Done) return false;
+  SyncDirectory(file.dir);
+  return true;
 }
 
 void LinuxFiles::removeLeftovers(const std::string& dosName) {
@@ -300,12 +400,12 @@ bool LinuxFiles::exists(const std::string& dosName) {
   }
 }
 
-std::vector<std::string> LinuxFiles::list(const std::string& dosPattern) {
+std::vector<DirEntry> LinuxFiles::listEntries(const std::string& dosPattern) {
   const auto [dosDir, namePattern] = SplitPattern(dosPattern);
   const std::string pattern = namePattern;  // a plain variable: lambdas may not capture bindings everywhere
   const HostName dirName = MapDosName(dosDir, drives_);
   const std::string dir = ResolveDirectory(dirName, dirName.parts.size());
-  std::vector<std::string> names;
+  std::vector<DirEntry> entries;
   ForEachEntry(dir, [&](const std::string& hostName) {
     if (hostName.front() == '.') return;
     // A name is listed only when the open maps it back to this entry: a
@@ -314,11 +414,17 @@ std::vector<std::string> LinuxFiles::list(const std::string& dosPattern) {
     auto name = Utf8ToCp437(hostName);
     if (!name || AsciiUpper(Cp437ToUtf8(*name)) != AsciiUpper(hostName)) return;
     std::string upper = AsciiUpper(*name);
-    if (MatchesDosPattern(pattern, upper) && IsRegularFile(Join(dir, hostName))) names.push_back(upper);
+    if (!MatchesDosPattern(pattern, upper)) return;
+    struct stat info {};
+    if (stat(Join(dir, hostName).c_str(), &info) != 0) return;
+    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) entries.push_back({std::move(upper), S_ISDIR(info.st_mode)});
   });
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  // Names that differ only in case on the host are one name to the program.
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
+                entries.end());
+  return entries;
 }
 
 std::int64_t LinuxFiles::bytesFree(const std::string& dosPattern) {

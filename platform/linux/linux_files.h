@@ -6,9 +6,21 @@
 
 namespace qm::host {
 
+// How createFile puts a new file in place without replacing one. Each way is
+// the fallback of the one before, for file systems that lack it (hard links
+// are missing on some FAT mounts, for instance).
+enum class NewFileMethod {
+  Link,       // the complete temporary file linked to the name: fails when the name exists
+  Rename,     // the temporary renamed to the name with renameat2(RENAME_NOREPLACE)
+  Exclusive,  // the name created with O_EXCL and written directly; removed again when the write fails
+};
+
 class LinuxFiles : public FileSystem {
  public:
-  explicit LinuxFiles(DriveMap drives = {}) : drives_(std::move(drives)) {}
+  // `firstMethod` is the first way createFile tries; a test starts at a later
+  // one to run the fallbacks on a file system that has the earlier ways.
+  explicit LinuxFiles(DriveMap drives = {}, NewFileMethod firstMethod = NewFileMethod::Link)
+      : drives_(std::move(drives)), firstMethod_(firstMethod) {}
 
   // Files above kLargestFile are no file of the program's: refused with 72.
   std::string readFile(const std::string& dosName) override;
@@ -19,10 +31,15 @@ class LinuxFiles : public FileSystem {
   // owner where the user may). A file without any write bit, one the user may
   // not write, or one that is no plain file is write-protected (70) and stays.
   void writeFile(const std::string& dosName, std::string_view content) override;
+  // Another spelling of the name counts as taken. The content goes to a
+  // temporary file beside the name, is synced and then put in place in one
+  // step that fails when the name exists; the directory is synced after. A
+  // failure removes the temporary file and leaves the name free.
+  bool createFile(const std::string& dosName, std::string_view content) override;
   bool exists(const std::string& dosName) override;
-  // Regular files only; a name that code page 437 cannot write so that it
-  // opens the same file again is left out.
-  std::vector<std::string> list(const std::string& dosPattern) override;
+  // Regular files and directories; a name that code page 437 cannot write so
+  // that it opens the same file again is left out.
+  std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
   // Removes the temporary files of writes whose process has ended, beside the
   // file and beside a link's target. Never fails.
   void removeLeftovers(const std::string& dosName) override;
@@ -32,6 +49,7 @@ class LinuxFiles : public FileSystem {
 
  private:
   DriveMap drives_;
+  NewFileMethod firstMethod_;
 };
 
 }  // namespace qm::host

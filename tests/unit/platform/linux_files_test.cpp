@@ -91,6 +91,58 @@ TEST_F(LinuxFilesTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(entries(""), std::vector<std::string>{"SETUP.PGM"});
 }
 
+constexpr NewFileMethod kMethods[] = {NewFileMethod::Link, NewFileMethod::Rename, NewFileMethod::Exclusive};
+
+const char* NameOf(NewFileMethod method) {
+  return method == NewFileMethod::Link ? "link" : method == NewFileMethod::Rename ? "rename" : "exclusive create";
+}
+
+TEST_F(LinuxFilesTest, CreatesNewFilesAndNeverReplacesOne) {
+  for (NewFileMethod method : kMethods) {
+    SCOPED_TRACE(NameOf(method));
+    DriveMap drives;
+    drives['C' - 'A'] = root.string();
+    LinuxFiles creating(drives, method);
+    put("data/RUN2.DAT", "old readings");
+    put("data/run3.dat", "old readings in lower case");
+    EXPECT_TRUE(creating.createFile("C:\\DATA\\RUN1.DAT", "new readings"));
+    EXPECT_FALSE(creating.createFile("C:\\DATA\\RUN2.DAT", "new readings"));
+    EXPECT_FALSE(creating.createFile("C:\\DATA\\RUN3.DAT", "new readings"));
+    EXPECT_EQ(ErrorNumberOf([&] { creating.createFile("C:\\NODIR\\RUN1.DAT", "x"); }), 76);
+    EXPECT_EQ(content("data/RUN1.DAT"), "new readings");
+    EXPECT_EQ(content("data/RUN2.DAT"), "old readings");
+    EXPECT_EQ(content("data/run3.dat"), "old readings in lower case");
+    EXPECT_EQ(entries("data"), (std::vector<std::string>{"RUN1.DAT", "RUN2.DAT", "run3.dat"}));
+    std::filesystem::remove_all(root / "data");
+  }
+}
+
+// A file size limit makes the write fail part-way, as a full disk would; in
+// a child process, so the limit cannot touch the tests.
+TEST_F(LinuxFilesTest, ACreateThatFailsHalfwayLeavesNoFile) {
+  for (NewFileMethod method : kMethods) {
+    SCOPED_TRACE(NameOf(method));
+    put("data/KEEP.DAT", "");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit small{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &small);
+      DriveMap drives;
+      drives['C' - 'A'] = root.string();
+      LinuxFiles creating(drives, method);
+      _exit(ErrorNumberOf([&] { creating.createFile("C:\\DATA\\RUN1.DAT", std::string(100000, 'x')); }));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 61);
+    EXPECT_EQ(entries("data"), std::vector<std::string>{"KEEP.DAT"});
+    std::filesystem::remove_all(root / "data");
+  }
+}
+
 TEST_F(LinuxFilesTest, WriteProtectedFilesAreRefusedAndLeftAsTheyAre) {
   namespace fs = std::filesystem;
   const struct {
@@ -205,6 +257,8 @@ TEST_F(LinuxFilesTest, ListsMatchingFilesSortedAndUpperCase) {
             (std::vector<std::string>{"CAF\x82.DAT", "RUN1.DAT", "RUN2.DAT"}));
   EXPECT_EQ(files.list("C:\\data\\RUN?.*"), (std::vector<std::string>{"RUN1.DAT", "RUN2.DAT"}));
   EXPECT_EQ(files.list("C:\\DATA\\").size(), 4u);
+  EXPECT_EQ(files.listEntries("C:\\DATA\\*.DAT"),
+            (std::vector<DirEntry>{{"CAF\x82.DAT", false}, {"OLD.DAT", true}, {"RUN1.DAT", false}, {"RUN2.DAT", false}}));
   EXPECT_TRUE(files.list("C:\\DATA\\*.PRN").empty());
   EXPECT_EQ(ErrorNumberOf([&] { files.list("C:\\NODIR\\*.DAT"); }), 76);
   EXPECT_GT(files.bytesFree("C:\\DATA\\*.DAT"), 0);
