@@ -1,0 +1,43 @@
+#pragma once
+// The operator's side of the data files: the name prompt, loading, saving
+// and exporting the data set, and the list of data files to pick one from.
+// File names are the data directory, the base name and an extension, in
+// upper case; a directory typed with a name stays the data directory.
+#include <string>
+
+#include "program.h"
+
+namespace qm {
+
+// Asks for a data set's name at the prompt row and returns it in upper case.
+// The quit word (message 125) goes back to the menu the operator came from.
+std::string AskDataSetName(Program& p);
+
+// Reads the data file of a typed name into the data set and decodes its
+// block. A file that cannot be read, is damaged or whose block is
+// refused leaves the data set as it was, name included; after a load the
+// name is the file's base name and there is no offset.
+void LoadDataSet(Program& p, const std::string& typedName);
+
+// Writes the data set to a new data file and enters the data output menu.
+// A name that is taken (also by a file made meanwhile) is never written
+// over: the operator is asked for another from the list, and an empty
+// answer abandons the save for the main menu.
+[[noreturn]] void SaveDataSet(Program& p, const std::string& typedName);
+
+// Writes the export file of the data set in memory (just loaded), replacing
+// an older one only once the new one is complete.
+void ExportDataSet(Program& p);
+
+// Clears the screen, lists the data files of the data directory (in
+// printer-setup mode the printer setup files of the working directory) with
+// the free bytes, and asks for a name from the list. Error 53 when nothing
+// matches.
+std::string ListDataFiles(Program& p);
+
+// The prompt under a file list; returns the answer in upper case. An empty
+// answer abandons the operation for the main menu while keepDefault is set,
+// except in printer-setup mode, where it is returned.
+std::string AskFromList(Program& p);
+
+}  // namespace qm
