@@ -6,6 +6,7 @@
 #include "config/setup_records.h"
 #include "data/dataset.h"
 #include "messages/message_table.h"
+#include "reports/report_state.h"
 #include "platform/platform.h"
 #include "platform/program_clock.h"
 #include "platform/screen_buffer.h"
@@ -61,6 +62,7 @@ struct Program {
   ConsoleState console;
   FieldState field;
   EntryState entry;
+  ReportState report;
 
   std::string programVersion = "3.62";
   int currentMenu = 0;
@@ -75,8 +77,8 @@ struct Program {
   std::string comOpenString;
   std::string dataPath;
   std::string dataDriveLetter;
+  bool printerSetupListMode = false;  // the file list shows the printer setup files
 
-  bool printerOutput = false;  // output goes to the printer channel
   bool liveMode = false;
   bool rawDumpMode = false;
   int programSetupCheck = kProgramSetupItems;

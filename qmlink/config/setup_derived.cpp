@@ -18,11 +18,6 @@ std::string PrinterCodeBytes(std::string_view code) {
   return bytes;
 }
 
-void SendPrinterCode(Program& p, std::string_view code) {
-  if (!p.printerOutput || code.empty()) return;
-  p.os.printer.write(PrinterCodeBytes(code));
-}
-
 void BuildComOpenString(Program& p) {
   p.comOpenString = p.setup.comPort + p.setup.baudRate + ",N,8,1,DS,CD,CS100";
 }

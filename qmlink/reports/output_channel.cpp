@@ -1,0 +1,106 @@
+// The output channel: the line rule on the screen end and the printer end.
+#include "reports/report_state.h"
+
+#include <algorithm>
+
+#include "platform/printer.h"
+#include "platform/runtime_error.h"
+#include "platform/screen_buffer.h"
+
+namespace qm {
+
+void OutputChannel::openScreen(ScreenBuffer& screen, int lineWidth) {
+  close();
+  end_ = End::Screen;
+  screen_ = &screen;
+  lineWidth_ = lineWidth;
+  column_ = 0;
+}
+
+void OutputChannel::openPrinter(PrinterPort& printer, int lineWidth) {
+  close();
+  end_ = End::Printer;
+  printer_ = &printer;
+  lineWidth_ = lineWidth;
+  column_ = 0;
+}
+
+void OutputChannel::close() {
+  std::string held;
+  held.swap(pending_);
+  PrinterPort* printer = end_ == End::Printer ? printer_ : nullptr;
+  end_ = End::None;
+  screen_ = nullptr;
+  printer_ = nullptr;
+  column_ = 0;
+  // Bytes held for a printer whose port has gone (an error closed it) are dropped.
+  if (printer != nullptr && printer->isOpen() && !held.empty()) printer->write(held);
+}
+
+void OutputChannel::flush() {
+  if (end_ != End::Printer || pending_.empty()) return;
+  std::string bytes;
+  bytes.swap(pending_);
+  printer_->write(bytes);
+}
+
+void OutputChannel::put(std::string_view bytes) {
+  if (end_ == End::None) throw RunTimeError(kBadFileNumber);
+  if (end_ == End::Screen) {
+    screen_->write(bytes);
+  } else {
+    pending_.append(bytes);
+  }
+}
+
+void OutputChannel::endLine() {
+  if (end_ == End::None) throw RunTimeError(kBadFileNumber);
+  if (end_ == End::Screen) {
+    screen_->newLine();
+  } else {
+    pending_.append("\r\n");
+    if (pending_.size() >= kPrinterChunk) flush();
+  }
+  column_ = 0;
+}
+
+void OutputChannel::text(std::string_view t) {
+  if (end_ == End::None) throw RunTimeError(kBadFileNumber);
+  const int length = static_cast<int>(t.size());
+  if (column_ > 0 && column_ + length > lineWidth_ && length <= lineWidth_) endLine();
+  while (!t.empty()) {
+    // As much as fits before the line width; the line then ends at once.
+    const std::size_t room = lineWidth_ > column_ ? static_cast<std::size_t>(lineWidth_ - column_) : 1;
+    const std::size_t n = std::min(room, t.size());
+    put(t.substr(0, n));
+    column_ += static_cast<int>(n);
+    t.remove_prefix(n);
+    if (column_ >= lineWidth_) endLine();
+  }
+}
+
+void OutputChannel::blanks(int n) {
+  if (n > 0) text(std::string(static_cast<std::size_t>(n), ' '));
+}
+
+void OutputChannel::lineEnd() { endLine(); }
+
+void OutputChannel::finishLine() {
+  if (column_ != 0) endLine();
+}
+
+void OutputChannel::setLineWidth(int width) {
+  if (end_ != End::Screen) lineWidth_ = width;
+}
+
+void OutputChannel::control(char c) {
+  if (end_ == End::None) throw RunTimeError(kBadFileNumber);
+  if (end_ == End::Printer) pending_.push_back(c);
+}
+
+void OutputChannel::code(std::string_view bytes) {
+  if (end_ == End::None) throw RunTimeError(kBadFileNumber);
+  if (end_ == End::Printer) pending_.append(bytes);
+}
+
+}  // namespace qm

@@ -1,0 +1,88 @@
+// Report titles and the standard line forms.
+//
+// A count of blanks or filler that comes out below one (a title longer than
+// twice outputCentre, a label and value longer than outputWidth) writes no
+// blanks or filler: the text or value follows at once, and the line rule
+// breaks what does not fit. Such a line is then ended explicitly unless the
+// channel has just ended it itself, so the next line still starts at column 0
+// and no empty line appears.
+#include <cstddef>
+#include <string>
+
+#include "config/textforms.h"
+#include "reports/report_engine.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+// Blanks before a text centred on `centre`: nearest(centre - length / 2), a
+// half going to the even neighbour (15 characters on 40 give 32 blanks).
+int CentringBlanks(int centre, std::size_t length) {
+  return ToInteger(centre - static_cast<double>(length) / 2);
+}
+
+}  // namespace
+
+void PrintTitle(Program& p, std::string_view text, bool toOutput) {
+  if (!toOutput) {
+    const int blanks = CentringBlanks(p.layout.centreColumn, text.size());
+    if (blanks > 0) Print(p, std::string(static_cast<std::size_t>(blanks), ' '));
+    SetColour(p, kInverse);
+    PrintLine(p, text);
+    SetColour(p, kNormal);
+    return;
+  }
+  ReportState& r = p.report;
+  if (r.printerOutput) {
+    const std::string& notice = p.message(232);
+    SetCursor(p, p.layout.middleRow, CentringBlanks(p.layout.centreColumn, notice.size()), 0);
+    PrintLine(p, notice);
+  }
+  // The colours change only the look of the screen; nothing reaches the paper for them.
+  r.channel.blanks(CentringBlanks(r.outputCentre, text.size()));
+  SetColour(p, kInverse);
+  r.channel.text(text);
+  r.channel.finishLine();
+  SetColour(p, kNormal);
+  BlankLine(p);
+}
+
+void HeadingLine(Program& p, std::string_view durationHeading) {
+  OutputChannel& out = p.report.channel;
+  out.blanks(p.report.outputMargin);
+  out.text(p.message(8));
+  out.text(" ");
+  out.text(p.message(10));
+  out.text(" ");
+  out.text(durationHeading);
+  out.finishLine();
+}
+
+void LabelLine(Program& p, std::string_view label, std::string_view value, Filler filler) {
+  const ReportState& r = p.report;
+  OutputChannel& out = p.report.channel;
+  out.blanks(r.outputMargin);
+  out.text(label);
+  const int fill = r.outputWidth - static_cast<int>(label.size()) - static_cast<int>(value.size());
+  if (fill > 0) {
+    out.text(std::string(static_cast<std::size_t>(fill), filler == Filler::Leader ? '_' : ' '));
+  }
+  out.text(value);
+  // Normally the line is exactly the channel's width and has ended by itself.
+  out.finishLine();
+}
+
+void BlankLine(Program& p) {
+  p.report.channel.text(" ");
+  p.report.channel.finishLine();
+}
+
+void TextLine(Program& p, std::string_view text) {
+  OutputChannel& out = p.report.channel;
+  out.blanks(p.report.outputMargin);
+  out.text(text);
+  out.finishLine();
+}
+
+}  // namespace qm
