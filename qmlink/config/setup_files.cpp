@@ -1,6 +1,7 @@
 #include "config/setup_files.h"
 
 #include "config/setup_items.h"
+#include "control.h"
 #include "program.h"
 
 namespace qm {
@@ -49,7 +50,12 @@ void WriteProgramSetup(Program& p) {
 }
 
 void ReadPrinterSetup(Program& p) {
-  ParsePrinterSetup(p.os.files.readFile(p.currentFileName), p.printerSetup, p.setupCheckRead);
+  p.currentFileName = kPrinterSetupFile;
+  // A missing file lets the operator name another; the opening is then tried
+  // with that name.
+  const std::string content = WithRecovery(p, Step::OpeningPrinterSetup, kPrinterSetupOpening,
+                                           [&] { return p.os.files.readFile(p.currentFileName); });
+  ParsePrinterSetup(content, p.printerSetup, p.setupCheckRead);
 }
 
 }  // namespace qm

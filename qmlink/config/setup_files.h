@@ -13,6 +13,9 @@ namespace qm {
 struct Program;
 
 inline constexpr const char* kProgramSetupFile = "SETUP.PGM";
+inline constexpr const char* kPrinterSetupFile = "SETUP.PRN";
+// The place the error reports name for the opening of the printer setup file.
+inline constexpr int kPrinterSetupOpening = 401;
 
 // 66 lines ended by CR LF: texts quoted, numbers in plain form, `check` last.
 std::string FormatProgramSetup(const ProgramSetup& s, int check);
@@ -29,16 +32,14 @@ void ParsePrinterSetup(std::string_view content, PrinterSetup& s, int& checkRead
 void ReadProgramSetup(Program& p);
 // Replaces SETUP.PGM with p.setup and clears p.setupChanged.
 void WriteProgramSetup(Program& p);
-// Reads the printer setup file named by p.currentFileName into p.printerSetup
-// and p.setupCheckRead.
+// Reads SETUP.PRN (or the file the operator names when it is missing) into
+// p.printerSetup and p.setupCheckRead.
 void ReadPrinterSetup(Program& p);
 
 // The bytes of a code string: the three characters at positions 1, 5, 9, ...
 // each read as a decimal number ("027,069" gives 27 and 69). Error 5 for a
 // value that is not a byte.
 std::string PrinterCodeBytes(std::string_view code);
-// Sends a code string to the printer when the output goes there.
-void SendPrinterCode(Program& p, std::string_view code);
 
 // comPort + baudRate + the line settings and handshake options.
 void BuildComOpenString(Program& p);

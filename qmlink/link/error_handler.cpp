@@ -1,4 +1,7 @@
+#include "config/textforms.h"
 #include "control.h"
+#include "data/data_files.h"
+#include "data/file_names.h"
 #include "link/com_open_text.h"
 #include "messages/language_loader.h"
 #include "platform/dos_names.h"
@@ -36,6 +39,30 @@ void withAdvice(Program& p, int messageNumber) {
 // the working directory's drive, C.
 std::string failedDrive(const Program& p) {
   return std::string(1, DriveLetterOf(p.currentFileName).value_or('C'));
+}
+
+// The printer setup file is missing: the operator picks another from the list
+// of printer setup files in the working directory, and its opening is tried.
+// An empty answer abandons the printer run.
+void ChooseAnotherPrinterSetup(Program& p) {
+  struct ListMode {
+    explicit ListMode(Program& p) : p(p) { p.printerSetupListMode = true; }
+    ~ListMode() { p.printerSetupListMode = false; }
+    Program& p;
+  };
+  std::string typed;
+  {
+    ListMode mode(p);
+    typed = ListDataFiles(p);
+  }
+  if (typed.empty()) {
+    ClearScreen(p);
+    throw MenuTransfer{kDataOutputMenu};
+  }
+  const SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
+  p.dataPath = split.dataPath;
+  p.currentFileName = UpperCase(split.baseName + ".PRN");
+  ClearScreen(p);
 }
 
 void generalReport(Program& p, const RunTimeError& e) {
@@ -97,6 +124,10 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       p.screen.newLine();
       break;
     case kFileNotFound:
+      if (step == Step::OpeningPrinterSetup) {
+        ChooseAnotherPrinterSetup(p);
+        return Resume::TryAgain;  // the opening is tried with the new name
+      }
       if (step == Step::SaveCheck) {
         CloseAllChannels(p);
         return Resume::GoOn;  // the save goes on by creating the file
@@ -115,9 +146,9 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
         p.currentFileName = p.setup.languageFile;
         return Resume::TryAgain;  // the opening is tried again
       }
+      // A failed load leaves the data set in memory as it was, so it stays on offer.
       clearedWith(p, 49);
       PrintLine(p, " " + p.currentFileName);
-      p.data.dataSetName = "None";
       break;
     case kDeviceIoError:
       withLocation(p, 50, e.location);

@@ -1,4 +1,6 @@
+#include "config/setup_files.h"
 #include "control.h"
+#include "data/data_files.h"
 #include "shell/menus.h"
 #include "ui/console.h"
 #include "ui/menu_drawing.h"
@@ -13,10 +15,24 @@ void DataOutputMenu(Program& p, bool afterDataCheck) {
     throw MenuTransfer{kMainMenu};
   }
   MenuEntry(p, kDataOutputMenu);
+  // A file list's empty answer is taken as "abandon" until the menu is entered again.
+  p.field.keepDefault = false;
   CloseAllChannels(p);
   DrawMenu(p, 73, 77, 0);
   for (;;) {
     ReadMenuKey(p);
+    if (p.menuKey == "1") {
+      ClearScreen(p);
+      SaveDataSet(p, AskDataSetName(p));
+    }
+    if (p.menuKey == "2") {
+      p.report.printerOutput = true;
+      ClearScreen(p);
+      ReadPrinterSetup(p);
+      if (p.setupCheckRead != kPrinterSetupItems) throw RunTimeError(kBadDataFile);
+      PrinterSession(p);
+    }
+    if (p.menuKey == "3") ScreenSession(p);
     if (p.menuKey == "4") {
       ClearScreen(p);
       throw MenuTransfer{kMainMenu};

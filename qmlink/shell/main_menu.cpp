@@ -1,5 +1,6 @@
 #include "config/setup_files.h"
 #include "control.h"
+#include "data/data_files.h"
 #include "link/link.h"
 #include "shell/menus.h"
 #include "shell/startup.h"
@@ -8,6 +9,9 @@
 
 namespace qm {
 namespace {
+
+// The place the error reports name for the load of a file chosen from the list.
+constexpr int kChosenFileLoad = 101;
 
 // The hidden service keys: 0 then 5 or 6 shows the instrument's raw
 // configuration block at the next read, with received bytes inverted (5) or
@@ -45,6 +49,16 @@ void MainMenu(Program& p) {
     if (p.menuKey == "1") {
       ClearScreen(p);
       ReadInstrument(p);
+      throw MenuTransfer{kDataOutputMenu};
+    }
+    if (p.menuKey == "2") {
+      ClearScreen(p);
+      LoadDataSet(p, AskDataSetName(p));
+      throw MenuTransfer{kDataOutputMenu};
+    }
+    if (p.menuKey == "3") {
+      const std::string chosen = ListDataFiles(p);
+      WithRecovery(p, Step::DataFileChoice, kChosenFileLoad, [&] { LoadDataSet(p, chosen); });
       throw MenuTransfer{kDataOutputMenu};
     }
     if (p.menuKey == "4") {

@@ -7,6 +7,7 @@ namespace {
 [[noreturn]] void Enter(Program& p, const MenuTransfer& to) {
   switch (to.menu) {
     case kDataOutputMenu: DataOutputMenu(p, to.afterDataCheck);
+    case kOutputMenu: OutputMenu(p);
     default: MainMenu(p);
   }
 }

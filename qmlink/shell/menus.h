@@ -11,6 +11,17 @@ namespace qm {
 void MenuEntry(Program& p, int menu);
 [[noreturn]] void MainMenu(Program& p);
 [[noreturn]] void DataOutputMenu(Program& p, bool afterDataCheck);
+// The output actions menu, shared by the printer and the screen.
+[[noreturn]] void OutputMenu(Program& p);
+// The step after an output action: Enter on the screen, the paper between two
+// printed outputs; then the output actions menu.
+[[noreturn]] void AfterOutput(Program& p);
+// Output to the printer: the condensed question, the geometry, the printer
+// opened and its start codes sent; then the output actions menu.
+[[noreturn]] void PrinterSession(Program& p);
+// Output to the screen: the screen channel and its geometry; then the output
+// actions menu.
+[[noreturn]] void ScreenSession(Program& p);
 void RunShell(Program& p);
 // Asks whether to end; returns only when the operator declines.
 void ExitProgram(Program& p);

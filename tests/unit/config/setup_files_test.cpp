@@ -163,8 +163,7 @@ TEST_F(SetupFileTest, HandEditedPrinterSetupReadsLikeAWrittenOne) {
   EXPECT_EQ(Lines(machine).size(), 17u);
   EXPECT_EQ(Lines(machine)[1], "80.5");
 
-  p.currentFileName = "EPSON.PRN";
-  host.files.files["EPSON.PRN"] =
+  host.files.files["SETUP.PRN"] =
       "  \"Office, 9 pin\"  ,  80.5 , 5,72\r\n"
       " 254 ,35\r\n"
       "\"027,069\",\"\",\"\",\"\",\"\",\"\"\r\n"
@@ -198,15 +197,6 @@ TEST(PrinterCodes, ThreeDigitCodesEveryFourthCharacter) {
   for (const auto& c : cases) EXPECT_EQ(PrinterCodeBytes(c.code), c.bytes) << c.code;
   EXPECT_EQ(ErrorNumberOf([] { PrinterCodeBytes("256"); }), 5);
   EXPECT_EQ(ErrorNumberOf([] { PrinterCodeBytes("-01"); }), 5);
-}
-
-TEST_F(SetupFileTest, PrinterCodesGoOutOnlyWhenPrinting) {
-  SendPrinterCode(p, "027,069");
-  EXPECT_EQ(host.printer.bytes, "");
-  p.printerOutput = true;
-  SendPrinterCode(p, "027,069");
-  SendPrinterCode(p, "");
-  EXPECT_EQ(host.printer.bytes, "\x1b\x45");
 }
 
 TEST_F(SetupFileTest, ComOpenStringFromPortAndBaudRate) {

@@ -81,9 +81,9 @@ TEST(InstallFiles, RecordFilesArePlainTextLinesEndedByCrLf) {
 TEST(InstallFiles, TheLanguageFileLoadsWithATextForEveryShownMessage) {
   MessageTable table;
   ASSERT_EQ(ErrorNumberOf([&] { ReadLanguageItems(Installed("QM7ENG.TXT"), table); }), 0);
-  EXPECT_EQ(table(240), "241");
+  EXPECT_EQ(table(241), "242");
   const std::set<int> unused = {15, 16, 102, 109, 122, 132, 135, 164, 165, 166, 168};
-  for (int n = 1; n <= 239; ++n) {
+  for (int n = 1; n <= 240; ++n) {
     if (!unused.count(n)) {
       EXPECT_FALSE(table(n).empty()) << "message " << n;
     }

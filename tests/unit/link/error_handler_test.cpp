@@ -79,7 +79,7 @@ TEST(ErrorHandler, ReportsEachErrorAndEntersTheCurrentMenu) {
     EXPECT_FALSE(f.p.handlingError);
     EXPECT_FALSE(f.os.printer.isOpen());
     EXPECT_EQ(f.beeps(), 1);
-    EXPECT_EQ(f.p.data.dataSetName, r.number == 53 && r.step == Step::None ? "None" : "RUN1");
+    EXPECT_EQ(f.p.data.dataSetName, "RUN1");  // the data set in memory stays on offer
   }
 }
 

@@ -1,0 +1,88 @@
+#include "control.h"
+#include "data/offset_screen.h"
+#include "reports/configuration_report.h"
+#include "reports/report_engine.h"
+#include "shell/menus.h"
+#include "ui/console.h"
+#include "ui/menu_drawing.h"
+
+namespace qm {
+namespace {
+
+// Leaving the output: the printer's end codes when a printer run is still
+// open (an error has closed it, and abandoned the run, otherwise).
+void EndOutput(Program& p) {
+  const ReportState& r = p.report;
+  if (r.printerOutput && r.channel.end() == OutputChannel::End::Printer) {
+    SendPrinterCode(p, p.printerSetup.printerEndCode);
+    SendPrinterCode(p, p.printerSetup.printerEndCode2);
+    SendPrinterCode(p, p.printerSetup.condensedOffCode);
+    p.report.channel.flush();
+  }
+}
+
+void NewPage(Program& p) {
+  PageEject(p);
+  p.report.channel.flush();
+  ClearPromptLines(p, p.layout.bottomRow);
+  Pause(p, 250);
+  Print(p, p.message(230));
+}
+
+}  // namespace
+
+void OutputMenu(Program& p) {
+  ReportState& r = p.report;
+  r.outputAborted = false;
+  // What the last action left for the printer goes out before the operator is asked again.
+  r.channel.flush();
+  MenuEntry(p, kOutputMenu);
+  DrawMenu(p, 85, 94, r.extraOutputItem);
+  for (;;) {
+    ReadMenuKey(p);
+    r.outputKey = p.menuKey;
+    r.outputChoice = p.menuChoice;
+    if (r.outputKey == "1") {
+      ClearScreen(p);
+      ConfigurationReport(p);
+      AfterOutput(p);
+    }
+    if (r.outputKey == "7") {
+      OffsetScreen(p);
+      throw MenuTransfer{kOutputMenu};
+    }
+    if (r.outputKey == "8") {
+      EndOutput(p);
+      throw MenuTransfer{kDataOutputMenu};
+    }
+    if (r.outputKey == "9") {
+      EndOutput(p);
+      ClearScreen(p);
+      throw MenuTransfer{kMainMenu};
+    }
+    if (r.outputKey == "0" && r.printerOutput) {
+      NewPage(p);
+      continue;
+    }
+    Beep(p);
+  }
+}
+
+void AfterOutput(Program& p) {
+  ReportState& r = p.report;
+  r.channel.flush();
+  if (!r.outputAborted && (!r.printerOutput || r.outputChoice == 4)) WaitEnter(p);
+  if (r.printerOutput) {
+    // Two lines of paper between two outputs, unless a new page has just begun.
+    ReservePageLines(p, 2, 0);
+    if (r.pageEjected) {
+      r.pageLinesUsed -= 2;
+    } else {
+      r.channel.control('\n');
+      r.channel.lineEnd();
+    }
+  }
+  throw MenuTransfer{kOutputMenu};
+}
+
+}  // namespace qm

@@ -1,0 +1,69 @@
+// The two ways into the output actions menu: the printer run and the screen.
+#include "config/textforms.h"
+#include "control.h"
+#include "reports/report_engine.h"
+#include "shell/menus.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+// The condensed question: only Y and N are taken, other keys beep.
+bool AskCondensed(Program& p) {
+  SetCursor(p, p.layout.middleRow, 1, 1);
+  Print(p, p.message(228));
+  for (;;) {
+    ReadKey(p);
+    const std::string answer = UpperCase(p.console.lastKey);
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
+    Beep(p);
+  }
+}
+
+void CentredNotice(Program& p, int messageNumber) {
+  const std::string& text = p.message(messageNumber);
+  const int column = ToInteger(p.layout.centreColumn - static_cast<double>(text.size()) / 2);
+  SetCursor(p, p.layout.middleRow, std::max(1, column), 0);
+  Print(p, text);
+  p.screen.newLine();
+}
+
+}  // namespace
+
+void PrinterSession(Program& p) {
+  PrinterSetup& s = p.printerSetup;
+  ReportState& r = p.report;
+  bool condensed = false;
+  if (!s.condensedOnCode.empty()) {
+    condensed = AskCondensed(p);
+    if (!condensed) {
+      s.condensedOnCode.clear();
+      s.condensedOffCode.clear();
+    }
+  }
+  ClearScreen(p);
+  CentredNotice(p, 158);
+  Beep(p);
+  WaitEnter(p);
+  PrinterGeometry(r, s, condensed);
+  OpenPrinterOutput(p);
+  r.extraOutputItem = 163;
+  ClearPromptLines(p, p.layout.bottomRow);
+  SendPrinterCode(p, s.printerStartCode);
+  SendPrinterCode(p, s.pitch12Code);
+  SendPrinterCode(p, s.condensedOnCode);
+  r.channel.text(" ");
+  throw MenuTransfer{kOutputMenu};
+}
+
+void ScreenSession(Program& p) {
+  ReportState& r = p.report;
+  r.printerOutput = false;
+  r.extraOutputItem = 0;
+  OpenScreenOutput(p);
+  ScreenGeometry(p);
+  throw MenuTransfer{kOutputMenu};
+}
+
+}  // namespace qm
