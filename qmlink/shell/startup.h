@@ -15,7 +15,6 @@ void StartUp(Program& p);
 // identification text 1 questions; then the main menu is entered.
 [[noreturn]] void StartUpQuestions(Program& p);
 void InitDefaults(Program& p);
-void ShowTitle(Program& p);
 // The fixed English lines of a failed start-up (the message table may not be
 // loaded yet), a key, and the program end.
 [[noreturn]] void StartUpFailure(Program& p, const RunTimeError& e);
