@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/setup_records.h"
+#include "data/analysis_state.h"
 #include "data/dataset.h"
 #include "messages/message_table.h"
 #include "reports/report_state.h"
@@ -63,6 +64,8 @@ struct Program {
   FieldState field;
   EntryState entry;
   ReportState report;
+  RangeSelection range;
+  AnalysisResults analysis;
 
   std::string programVersion = "3.62";
   int currentMenu = 0;

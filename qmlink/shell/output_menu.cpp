@@ -1,4 +1,5 @@
 #include "control.h"
+#include "data/analysis_screens.h"
 #include "data/offset_screen.h"
 #include "reports/configuration_report.h"
 #include "reports/report_engine.h"
@@ -18,6 +19,17 @@ void EndOutput(Program& p) {
     SendPrinterCode(p, p.printerSetup.printerEndCode2);
     SendPrinterCode(p, p.printerSetup.condensedOffCode);
     p.report.channel.flush();
+  }
+}
+
+// Output items 1 to 5: a report, most after an analysis.
+void OutputAction(Program& p, int choice) {
+  switch (choice) {
+    case 1: ConfigurationReport(p); break;
+    case 2: TableReport(p); break;
+    case 3: TimeWeightedAverage(p); break;
+    case 4: MovingWindowExtremes(p); break;
+    case 5: ChartReport(p); break;
   }
 }
 
@@ -42,10 +54,16 @@ void OutputMenu(Program& p) {
     ReadMenuKey(p);
     r.outputKey = p.menuKey;
     r.outputChoice = p.menuChoice;
-    if (r.outputKey == "1") {
+    if (r.outputChoice >= 1 && r.outputChoice <= 5) {  // a key that is no digit has the value 0
       ClearScreen(p);
-      ConfigurationReport(p);
+      OutputAction(p, r.outputChoice);
+      // A moving window stopped with the stop key has nothing to show or to separate.
+      if (r.outputChoice == 4 && p.analysis.windowStopped) throw MenuTransfer{kOutputMenu};
       AfterOutput(p);
+    }
+    if (r.outputKey == "6") {
+      ChartScaleScreen(p);
+      throw MenuTransfer{kOutputMenu};
     }
     if (r.outputKey == "7") {
       OffsetScreen(p);

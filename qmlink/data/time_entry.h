@@ -1,0 +1,48 @@
+#pragma once
+// Typed times measured from the first reading, and the two dialogues built on
+// them: the span (start and end) and the period of a report. A time has three
+// parts whose units follow the data set's interval (hours, minutes, seconds
+// below 60 s; days, hours, minutes below an hour; days and hours above).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "data/dataset.h"
+#include "program.h"
+
+namespace qm {
+
+// One part of a typed time from `position` on, which is moved past the part
+// and its separator (":", "." or "-"). A character that is neither digit nor
+// separator makes the part 0 and sets formatError; reading goes on after it.
+double ParseTimePart(std::string_view text, std::size_t& position, bool& formatError);
+
+// The reading index of a time; keeps its fraction for a time between two
+// readings. Error 11 when the interval is below half a second (0 s).
+double TimeToIndex(const DataSet& d, double part1, double part2, double part3);
+
+// Message 8, message 10 and the heading that says what each part of a time
+// means, at the cursor.
+void TimeFormatLine(Program& p);
+
+struct ElapsedTime {
+  std::string text;  // as typed; empty for an empty answer
+  double part1 = 0, part2 = 0, part3 = 0;
+};
+// Reads a time in a field at column 60 of the prompt row (an empty answer is
+// taken as it is; field.zeroAllowed says whether a lone "0" is), then clears
+// the bottom row and leaves the cursor there for the caller's notices.
+// A stray character sets range.timeFormatError.
+ElapsedTime AskElapsedTime(Program& p);
+
+// Asks for the start and the end of the span until the start lies inside the
+// data set and the end after it: range.windowStart and range.windowEnd.
+void AskTimeWindow(Program& p);
+
+// Asks for the period until it is a whole number of intervals, at least one,
+// and no longer than the data set: range.period and range.periodText. For
+// the table an empty answer asks for the whole-data-set average instead: it
+// sets range.overallAverageDone and leaves the period alone.
+void AskPeriod(Program& p, bool tableReport);
+
+}  // namespace qm
