@@ -1,6 +1,8 @@
 #include "link/reading_pictures.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "config/textforms.h"
 #include "platform/runtime_error.h"
@@ -29,16 +31,25 @@ void Use(DataSet& d, const Pictures& row) {
   d.readingFormatCode = row.code;
 }
 
-std::string TwoDigits(double n) {
-  std::string text = PlainForm(n);
-  return text.size() < 2 ? "0" + text : text;
+// The plain text of a whole number (below 10^15, so every digit is exact).
+// Every row of a table or chart writes a time, so the digits are made here
+// directly rather than through PlainForm.
+void AppendPlain(std::string& text, double n) {
+  char digits[24];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(n)).ptr);
+}
+
+// The two-digit text: a leading 0 below 10.
+void AppendTwoDigits(std::string& text, double n) {
+  if (n >= 0 && n < 10) text += '0';
+  AppendPlain(text, n);
 }
 
 // The last `count` characters of `count` blanks followed by `text`: right-aligned,
 // cut on the left when too long.
-std::string LastOf(const std::string& text, size_t count) {
-  const std::string padded = std::string(count, ' ') + text;
-  return padded.substr(padded.size() - count);
+std::string LastOf(std::string_view text, size_t count) {
+  if (text.size() >= count) return std::string(text.substr(text.size() - count));
+  return std::string(count - text.size(), ' ').append(text);
 }
 
 }  // namespace
@@ -67,16 +78,31 @@ DurationTexts FormatDuration(const DataSet& d, float durationTicks) {
   const double m = std::floor((withinDay - 3600 * h) / 60);
   const double sec = withinDay - 3600 * h - 60 * m;
 
-  const std::string minutesAndSeconds = ":" + TwoDigits(m) + ":" + TwoDigits(sec);
+  DurationTexts t;
+  std::string& text = t.durationText;
   if (seconds) {
-    std::string text = PlainForm(h) + minutesAndSeconds;
-    return {text, LastOf(text, 9)};
+    AppendPlain(text, h);
+  } else {
+    AppendPlain(text, days);
+    text += ':';
+    AppendTwoDigits(text, h);
   }
-  const std::string dayText = PlainForm(days), hourText = TwoDigits(h);
-  const std::string shortText = d.intervalSeconds < 3600
-                                    ? LastOf(dayText, 3) + ":" + hourText + ":" + TwoDigits(m)
-                                    : LastOf(dayText, 6) + ":" + hourText;
-  return {dayText + ":" + hourText + minutesAndSeconds, shortText};
+  const size_t minutes = text.size();  // where ":" and the minutes begin
+  text += ':';
+  AppendTwoDigits(text, m);
+  text += ':';
+  AppendTwoDigits(text, sec);
+  if (seconds) {
+    t.shortDurationText = LastOf(text, 9);
+    return t;
+  }
+  // Days right-aligned in 3 (then hours and minutes) or 6 (then hours).
+  const std::string_view all = text;
+  const size_t dayLength = all.find(':');
+  const bool withMinutes = d.intervalSeconds < 3600;
+  t.shortDurationText = LastOf(all.substr(0, dayLength), withMinutes ? 3 : 6);
+  t.shortDurationText.append(all.substr(dayLength, (withMinutes ? minutes + 3 : minutes) - dayLength));
+  return t;
 }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 
 #include "config/textforms.h"
 #include "reports/report_engine.h"
+#include "reports/report_pictures.h"
 #include "ui/console.h"
 
 namespace qm {
@@ -30,7 +31,7 @@ void ConfigurationReport(Program& p) {
       {p.message(136), d.currentTypeName},
       {p.message(137), d.modelDesignation},
       {p.message(138), PictureForm(d.shortReadingFormat, d.unitsPerCount) + " " + unit},
-      {p.message(139), PictureForm("+" + d.readingFormat, d.offsetValue) + " to" +
+      {p.message(139), ReportPictureForm("+" + d.readingFormat, d.offsetValue) + " to" +
                            PictureForm("#" + d.readingFormat, d.fullScale) + " " + unit},
       {p.message(140), ShortForm(d.totalTicks)},
       {p.message(141), PrintForm(d.ticksPerSecond) + "/ Sec"},

@@ -1,18 +1,23 @@
 // The line writers the summary reports share.
 #include "reports/summary_lines.h"
 
+#include <cmath>
 #include <string>
 
 #include "config/textforms.h"
+#include "reports/quantity_text.h"
 #include "reports/report_engine.h"
 
 namespace qm {
 
 void AverageLine(Program& p, double resultValue) {
   const DataSet& d = p.data;
-  std::string value = PictureForm("##" + d.readingFormat, resultValue) + d.currentTypeUnit;
-  const std::string unit = UpperCase(d.currentTypeUnit);
-  if (unit == "PPM" || unit == "PPB" || unit == "%") value += " " + d.currentTypeName;
+  const std::string picture = "##" + d.readingFormat;
+  // No usable reading gives no average: asterisks fill the number's field.
+  std::string value = std::isfinite(resultValue) ? PictureForm(picture, resultValue)
+                                                 : std::string(picture.size(), '*');
+  value += d.currentTypeUnit;
+  if (UnitTakesName(d.currentTypeUnit)) value += " " + d.currentTypeName;
   LabelLine(p, p.message(169), value, Filler::Spaced);
 }
 

@@ -1,0 +1,250 @@
+// The chart of averaged readings: one line per group of readings, time
+// running down the page, each group's average drawn across the line as a bar
+// or a point after the axis; five heading lines above, repeated on every page.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/textforms.h"
+#include "data/group_averages.h"
+#include "link/reading_pictures.h"
+#include "reports/analysis_reports.h"
+#include "reports/quantity_text.h"
+#include "reports/report_engine.h"
+#include "reports/report_pictures.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+// Chart rows end by their own line ends: no automatic one inside a row on paper.
+constexpr int kRowLineWidth = 400;
+
+// What the heading works out and the rows are drawn with.
+struct ChartLayout {
+  int chartArea = 0;       // character positions of the value scale: 63, 127 or 255
+  int lastLabel = 0;       // position of the last scale label: 60, 120 or 250
+  int chartLeft = 0;       // blanks before every chart line
+  int countsPerChar = 1;   // counts per character of bar length
+  int chartTopCounts = 0;  // the count at the right end of the scale
+  double unitsPerChar = 0;
+  bool plainRuler = false;  // "_" and "|" for a printer without line drawing
+};
+
+// The 1.275 of the scale is taken in whole thousandths, so that 1.275 x 200
+// is 255 and 50 x 4 x 1.275 is 255 exactly.
+ChartLayout LayoutOf(const Program& p) {
+  const ReportState& r = p.report;
+  const DataSet& d = p.data;
+  const AnalysisResults& a = p.analysis;
+  ChartLayout c;
+  const std::int64_t scale = r.chartScale;
+  c.chartArea = static_cast<int>(1275 * scale / 1000);
+  c.lastLabel = static_cast<int>(10 * (1275 * scale / 10000));
+  c.chartLeft = r.outputMargin;
+  if (r.printerOutput) {
+    // The chart line stays shorter than the printable width.
+    const int width = 15 + c.chartArea;
+    while (c.chartLeft + width >= r.printableWidth && c.chartLeft > 0) --c.chartLeft;
+  }
+  const std::int64_t span = d.customChartScale ? a.chartHighCounts - a.chartLowCounts : d.fullScaleCounts;
+  std::int64_t perChar = span >= 0 ? span / scale : -((-span + scale - 1) / scale);
+  if (1275 * scale * perChar < 1000 * span) ++perChar;
+  if (perChar >= 6 && perChar <= 9) perChar = 10;
+  if (perChar >= 11 && perChar <= 14) perChar = 15;
+  if (perChar >= 16 && perChar <= 19) perChar = 20;
+  // A scale without a span still draws: one count a character.
+  c.countsPerChar = static_cast<int>(std::max<std::int64_t>(perChar, 1));
+  c.chartTopCounts = static_cast<int>(scale * c.countsPerChar * 1275 / 1000);
+  c.unitsPerChar = d.unitsPerCount * c.countsPerChar;
+  c.plainRuler = r.printerOutput && r.chartPointChar < 128;
+  return c;
+}
+
+std::string Chars(int n, char c) { return std::string(static_cast<std::size_t>(std::max(n, 0)), c); }
+
+std::string Repeat(int n, const std::string& unit) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += unit;
+  return s;
+}
+
+// A heading line as the text items it is written in; each ends with a line end.
+using HeadingLine = std::vector<std::string>;
+
+// The title, origin, scale and ruler lines; the blank line goes between the
+// first two. Made once a chart: every page repeats them.
+struct ChartHeadingLines {
+  HeadingLine title, origin, scale, ruler;
+};
+
+HeadingLine TitleLine(const Program& p, const ChartLayout& c) {
+  const DataSet& d = p.data;
+  const std::string left = p.message(133) + " " + d.dataSetName;
+  const std::string middle = ShortForm(WholePart(p.range.period) * d.intervalInUnit) + " " +
+                             d.intervalUnitLabel + p.message(95);
+  const std::string right = UnitTakesName(d.currentTypeUnit) ? d.currentTypeUnit + " " + d.currentTypeName
+                                                             : " " + d.currentTypeName;
+  // The line is readingFormatCode + lastLabel + 5 characters after chartLeft.
+  const double g = (d.readingFormatCode + c.lastLabel + 5 -
+                    static_cast<double>(left.size() + middle.size() + right.size())) / 2;
+  return {Chars(c.chartLeft, ' '), left, Chars(static_cast<int>(std::floor(g)), ' '), middle,
+          Chars(static_cast<int>(std::ceil(g)), ' '), right};
+}
+
+// The axis value above the axis, and the heading of the time column ending
+// where the last scale label ends.
+HeadingLine OriginLine(const Program& p, const ChartLayout& c) {
+  const DataSet& d = p.data;
+  const std::string heading = p.message(8) + " " + p.message(10) + " " + d.shortDurationHeading;
+  return {Chars(d.readingFormatCode + c.chartLeft - 2, ' '), ReportPictureForm(d.readingFormat, d.offsetValue),
+          Chars(c.lastLabel + 1 - static_cast<int>(heading.size()), ' '), heading};
+}
+
+// Labels at positions 1, 10, 20, ... with their points on the ruler's ticks.
+HeadingLine ScaleLine(const Program& p, const ChartLayout& c) {
+  const DataSet& d = p.data;
+  const double low = p.analysis.chartLowValue;
+  std::string line = Chars(d.readingFormatCode + c.chartLeft, ' ');
+  line += ReportPictureForm(d.readingFormat, c.unitsPerChar + low);
+  for (int k = 10; k <= c.lastLabel; k += 10)
+    line += ReportPictureForm((k == 10 ? "###" : "####") + d.readingFormat, low + k * c.unitsPerChar);
+  line += " ";
+  return {line};
+}
+
+// Ticks on the axis and on positions 2, 6, 11, 16, 21, ...; with a chosen
+// range one more at chartTopCounts + 1 counts.
+HeadingLine RulerLine(const Program& p, const ChartLayout& c) {
+  const std::string lead = c.plainRuler ? "_" : "\xC4";
+  const std::string fill = c.plainRuler ? "_" : "\xC2";
+  const std::string tick = c.plainRuler ? "|" : "\xC5";
+  std::string line = Chars(c.chartLeft, ' ');
+  line += Repeat(11, lead) + tick + lead + tick + Repeat(3, fill) + tick + Repeat(4, fill) + tick;
+  for (int k = 11; k <= c.lastLabel; k += 10) line += Repeat(4, fill) + tick + Repeat(4, fill) + tick;
+  line += Repeat(c.chartArea - c.lastLabel, fill);
+  if (p.data.customChartScale) line += tick;
+  line += " ";
+  return {line};
+}
+
+ChartHeadingLines HeadingLines(const Program& p, const ChartLayout& c) {
+  return {TitleLine(p, c), OriginLine(p, c), ScaleLine(p, c), RulerLine(p, c)};
+}
+
+// A new screen, and on paper the page's lines reserved and the printing notice shown.
+void StartHeading(Program& p) {
+  ClearScreen(p);
+  if (!p.report.printerOutput) return;
+  ReservePageLines(p, 5, 0);
+  const std::string& notice = p.message(232);
+  SetCursor(p, p.layout.middleRow, ToInteger(p.layout.centreColumn - notice.size() / 2.0), 0);
+  PrintLine(p, notice);
+}
+
+void WriteLine(OutputChannel& out, const HeadingLine& line) {
+  for (const std::string& item : line)
+    if (!item.empty()) out.text(item);
+  out.lineEnd();
+}
+
+void WriteHeading(Program& p, const ChartHeadingLines& h) {
+  OutputChannel& out = p.report.channel;
+  WriteLine(out, h.title);
+  BlankLine(p);
+  WriteLine(out, h.origin);
+  WriteLine(out, h.scale);
+  WriteLine(out, h.ruler);
+}
+
+// The drawing after the axis for a group's average a, in counts.
+void AppendDrawing(std::string& line, const Program& p, const ChartLayout& c, const GroupSum& g) {
+  const DataSet& d = p.data;
+  const AnalysisResults& results = p.analysis;
+  const char point = static_cast<char>(p.report.chartPointChar);
+  const char bar = static_cast<char>(p.report.chartBarChar);
+  const bool points = results.pointChart;
+  if (g.count == 0) {  // no usable reading in the group
+    line += " []";
+    return;
+  }
+  double a = static_cast<double>(g.sum) / g.count;
+  if (d.customChartScale && a != 0) {
+    if (a < c.countsPerChar + results.chartLowCounts) {
+      a = 0.5;  // below the range: the first position
+    } else if (a > results.chartLowCounts + c.chartTopCounts) {
+      a = c.chartTopCounts + 1;  // above the range: one past its end
+    } else if (a > 0) {
+      a -= results.chartLowCounts;
+    } else {
+      a += results.chartLowCounts;
+    }
+  }
+  if (a == 0) return;  // the axis alone
+  if (a < 1) {
+    line += points ? point : bar;
+    return;
+  }
+  const int q = static_cast<int>(std::floor(a / c.countsPerChar));
+  if (points) {
+    line.append(static_cast<std::size_t>(q), ' ');
+    line += point;
+  } else {
+    line.append(static_cast<std::size_t>(q) + 1, bar);
+  }
+}
+
+}  // namespace
+
+void ChartHeading(Program& p) {
+  StartHeading(p);
+  if (!p.data.customChartScale) p.analysis.chartLowValue = p.data.offsetValue;
+  WriteHeading(p, HeadingLines(p, LayoutOf(p)));
+}
+
+void PrintChart(Program& p) {
+  ReportState& r = p.report;
+  const DataSet& d = p.data;
+  const RangeSelection& range = p.range;
+  const int last = SpanLastIndex(range.windowEnd, d.lastReadingIndex);
+  const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
+  if (r.printerOutput) {
+    // The heading and every row on one page if they can be.
+    const double lastIndex = std::min(range.windowEnd - 1, static_cast<double>(d.lastReadingIndex));
+    const double rows = std::ceil((lastIndex - range.windowStart) / period);
+    ReservePageLines(p, 0, 5 + static_cast<int>(std::clamp(rows, 0.0, 65535.0)));
+  }
+  r.channel.setLineWidth(kRowLineWidth);
+  StartHeading(p);
+  if (!d.customChartScale) p.analysis.chartLowValue = d.offsetValue;
+  const ChartLayout c = LayoutOf(p);
+  const ChartHeadingLines heading = HeadingLines(p, c);
+  WriteHeading(p, heading);
+  const std::string axis = c.plainRuler ? "|" : "\xB3";
+
+  ReadingGroups groups(d.readings, static_cast<int>(NearestWhole(range.windowStart)), last,
+                       GroupSize(range.period), d.overRangeCount, d.offsetCounts, true);
+  std::string line;
+  for (;;) {
+    const float ticks = static_cast<float>((groups.index() + period) * d.intervalTicks);
+    line.assign(static_cast<std::size_t>(c.chartLeft), ' ');
+    line += FormatDuration(d, ticks).shortDurationText;
+    line += "  ";
+    line += axis;
+    AppendDrawing(line, p, c, groups.next());
+    r.channel.text(line);
+    r.channel.lineEnd();
+    if (groups.done()) break;
+    ReservePageLines(p, 1, 0);
+    if (r.outputAborted) break;
+    if (r.pageEjected || r.screenPaused) {
+      StartHeading(p);
+      WriteHeading(p, heading);
+    }
+  }
+  r.channel.setLineWidth(r.deviceLineWidth);
+}
+
+}  // namespace qm
