@@ -67,6 +67,12 @@ void OutputChannel::endLine() {
 void OutputChannel::text(std::string_view t) {
   if (end_ == End::None) throw RunTimeError(kBadFileNumber);
   const int length = static_cast<int>(t.size());
+  // Most items fit well inside the line: held for the printer as they are.
+  if (end_ == End::Printer && column_ + length < lineWidth_) {
+    pending_.append(t);
+    column_ += length;
+    return;
+  }
   if (column_ > 0 && column_ + length > lineWidth_ && length <= lineWidth_) endLine();
   while (!t.empty()) {
     // As much as fits before the line width; the line then ends at once.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/setup_files.h"
 #include "config/textforms.h"
 #include "data/analyses.h"
 #include "data/group_averages.h"
@@ -32,12 +33,19 @@ void MarkOn(Program& p, int colour) {
   SetColour(p, colour);
 }
 
-// After every cell, highlighted or not.
-void MarkOff(Program& p) {
-  SendPrinterCode(p, p.printerSetup.markEndCode);
-  SendPrinterCode(p, p.printerSetup.markEndCode2);
-  SetColour(p, kNormal);
-}
+// The end codes go after every cell, highlighted or not, so their bytes are
+// made once for the table; the colour only changes back after a highlight.
+struct MarkEnd {
+  explicit MarkEnd(Program& p)
+      : bytes(p.report.printerOutput
+                  ? PrinterCodeBytes(p.printerSetup.markEndCode) + PrinterCodeBytes(p.printerSetup.markEndCode2)
+                  : std::string()) {}
+  void after(Program& p, bool marked) const {
+    if (!bytes.empty()) p.report.channel.code(bytes);
+    if (marked) SetColour(p, kNormal);
+  }
+  std::string bytes;
+};
 
 // The texts of the cell values. Values repeat (with one reading a cell there
 // are at most maxCount + 1 of them), so each is laid out once and kept in a
@@ -68,22 +76,27 @@ class CellTexts {
   std::vector<Slot> slots_;
 };
 
-void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts) {
+void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts, const MarkEnd& markEnd) {
   const DataSet& d = p.data;
   const AnalysisResults& results = p.analysis;
   // Counts with the offset as held; a cell without a usable reading stands at overRangeCount.
   const double a = g.count == 0 ? d.overRangeCount : static_cast<double>(g.sum) / g.count;
   const double v = g.count == 0 ? d.unitsPerCount * a
                                 : AverageValue(static_cast<double>(g.sum), g.count, d.unitsPerCount);
+  bool marked = false;
   if (windowMarks && v == results.maxAverage) {
     MarkOn(p, kBlinkHighlight);
+    marked = true;
   } else if (windowMarks && v == results.minAverage) {
     MarkOn(p, kBlinkAccent);
+    marked = true;
   }
-  if (d.customChartScale && results.markLowCounts <= a && a <= results.markHighCounts)
+  if (d.customChartScale && results.markLowCounts <= a && a <= results.markHighCounts) {
     MarkOn(p, kBlinkHighlight);
+    marked = true;
+  }
   p.report.channel.text(g.count == 0 ? std::string_view(" ******") : std::string_view(texts.of(v)));
-  MarkOff(p);
+  markEnd.after(p, marked);
 }
 
 }  // namespace
@@ -123,6 +136,7 @@ void PrintTable(Program& p) {
                        d.overRangeCount, d.offsetCounts, false);
   const bool windowMarks = d.windowMarksValid && p.analysis.windowLength == range.period;
   CellTexts texts("#" + d.readingFormat);
+  const MarkEnd markEnd(p);
   const bool rowLineEnd = r.printerOutput && std::floor(p.printerSetup.printerLineWidth) ==
                                                  p.printerSetup.printerLineWidth;
   for (;;) {
@@ -132,7 +146,7 @@ void PrintTable(Program& p) {
     r.channel.text(FormatDuration(d, ticks).shortDurationText);
     r.channel.text(" ");
     for (int cell = 0; cell < r.readingsPerRow; ++cell) {
-      WriteCell(p, groups.next(), windowMarks, texts);
+      WriteCell(p, groups.next(), windowMarks, texts, markEnd);
       if (groups.done()) {
         r.channel.text(" ");
         r.channel.lineEnd();
