@@ -68,6 +68,7 @@ void MainMenu(Program& p) {
       ReadInstrument(p);
       throw MenuTransfer{kMainMenu};
     }
+    if (p.menuKey == "5") throw MenuTransfer{kSetupMenu};
     if (p.menuKey == "6") throw MenuTransfer{kDataOutputMenu};
     if (p.menuKey == "7") {
       ClearScreen(p);

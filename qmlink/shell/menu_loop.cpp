@@ -8,6 +8,7 @@ namespace {
   switch (to.menu) {
     case kDataOutputMenu: DataOutputMenu(p, to.afterDataCheck);
     case kOutputMenu: OutputMenu(p);
+    case kSetupMenu: SetupMenu(p);
     default: MainMenu(p);
   }
 }

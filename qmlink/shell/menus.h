@@ -22,6 +22,9 @@ void MenuEntry(Program& p, int menu);
 // Output to the screen: the screen channel and its geometry; then the output
 // actions menu.
 [[noreturn]] void ScreenSession(Program& p);
+// The setup menu: the port, baud rate, data drive, colour, sound, quantity
+// and language screens, and the export of a stored data set.
+[[noreturn]] void SetupMenu(Program& p);
 void RunShell(Program& p);
 // Asks whether to end; returns only when the operator declines.
 void ExitProgram(Program& p);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -13,14 +14,29 @@ namespace fs = std::filesystem;
 
 namespace e2e {
 
-const std::vector<std::string>& WorkDir::installFiles() {
-  static const std::vector<std::string> files = {"SETUP.PGM", "SETUP.PRN", "QM7ENG.TXT", "QMLINK.CFG"};
-  return files;
+namespace {
+
+// The files every qmlink run needs.
+const std::vector<std::string> kRequiredFiles = {"SETUP.PGM", "SETUP.PRN", "QM7ENG.TXT", "QMLINK.CFG"};
+
+}  // namespace
+
+std::vector<std::string> WorkDir::installFiles() {
+  std::vector<std::string> names = kRequiredFiles;
+  // Every other language file the installation holds now, so a run can switch to it.
+  std::vector<std::string> languages;
+  for (const auto& entry : fs::directory_iterator(QM_INSTALL_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("QM7") && name.ends_with(".TXT") && name != "QM7ENG.TXT") languages.push_back(name);
+  }
+  std::sort(languages.begin(), languages.end());
+  names.insert(names.end(), languages.begin(), languages.end());
+  return names;
 }
 
 std::vector<std::string> WorkDir::missingInstallFiles() {
   std::vector<std::string> missing;
-  for (const auto& name : installFiles())
+  for (const auto& name : kRequiredFiles)
     if (!fs::exists(fs::path(QM_INSTALL_DIR) / name)) missing.push_back(name);
   return missing;
 }

@@ -11,9 +11,10 @@ namespace e2e {
 
 class WorkDir {
  public:
-  // The installation files a qmlink working directory starts with.
-  static const std::vector<std::string>& installFiles();
-  // Those of them missing from the source tree's install directory.
+  // The installation files a qmlink working directory starts with: the
+  // setup files, the device map and every language file (QM7*.TXT) there is.
+  static std::vector<std::string> installFiles();
+  // Those a run needs that are missing from the source tree's install directory.
   static std::vector<std::string> missingInstallFiles();
 
   // An empty directory (with DATA); `withInstallFiles` copies the installation in.

@@ -1,0 +1,70 @@
+#include "config/setup_files.h"
+#include "control.h"
+#include "data/data_files.h"
+#include "messages/language_selection.h"
+#include "shell/menus.h"
+#include "ui/console.h"
+#include "ui/menu_drawing.h"
+#include "ui/port_screens.h"
+#include "ui/setup_screens.h"
+
+namespace qm {
+namespace {
+
+// SETUP.PGM is written only when a screen changed something.
+void WriteIfChanged(Program& p) {
+  if (p.setupChanged) WriteProgramSetup(p);
+}
+
+// The actions of keys 1 to 8; each ends with the setup menu drawn afresh
+// (in the new language after a language change).
+[[noreturn]] void SetupAction(Program& p, int choice) {
+  switch (choice) {
+    case 1: BaudRateScreen(p); break;
+    case 2:
+      SerialPortScreen(p);
+      PrinterPortScreen(p);
+      break;
+    case 3:
+      ClearScreen(p);
+      DataDriveScreen(p);
+      break;
+    case 4:
+      ClearScreen(p);
+      // Written first, so that discarding the new colours, which reads the
+      // file back, keeps every change made before them.
+      WriteIfChanged(p);
+      ColourSetup(p);
+      break;
+    case 5: WarningSoundScreen(p); break;
+    case 6: QuantityNamesScreen(p); break;
+    case 7: SelectLanguage(p); break;
+    case 8:
+      ClearScreen(p);
+      // The quit word of the name prompt comes back to this menu.
+      LoadDataSet(p, AskDataSetName(p));
+      ExportDataSet(p);
+      break;
+  }
+  throw MenuTransfer{kSetupMenu};
+}
+
+}  // namespace
+
+void SetupMenu(Program& p) {
+  MenuEntry(p, kSetupMenu);
+  CloseAllChannels(p);
+  DrawMenu(p, 31, 39, 94);
+  for (;;) {
+    ReadMenuKey(p);
+    if (p.menuChoice >= 1 && p.menuChoice <= 8) SetupAction(p, p.menuChoice);
+    if (p.menuKey == "9") {
+      WriteIfChanged(p);
+      ClearScreen(p);
+      throw MenuTransfer{kMainMenu};
+    }
+    Beep(p);
+  }
+}
+
+}  // namespace qm
