@@ -18,8 +18,10 @@ std::string PrinterCodeBytes(std::string_view code) {
   return bytes;
 }
 
+std::string LineSpeedText(const ProgramSetup& s) { return PlainForm(TextToNumber(s.baudRate)); }
+
 void BuildComOpenString(Program& p) {
-  p.comOpenString = p.setup.comPort + p.setup.baudRate + ",N,8,1,DS,CD,CS100";
+  p.comOpenString = p.setup.comPort + LineSpeedText(p.setup) + ",N,8,1,DS,CD,CS100";
 }
 
 Layout ComputeLayout(const ProgramSetup& s) {

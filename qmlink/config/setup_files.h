@@ -41,7 +41,10 @@ void ReadPrinterSetup(Program& p);
 // value that is not a byte.
 std::string PrinterCodeBytes(std::string_view code);
 
-// comPort + baudRate + the line settings and handshake options.
+// The line speed of the open text: the number the baud rate text spells, so
+// that a rate kept as typed ("2400.0") opens the line at 2400.
+std::string LineSpeedText(const ProgramSetup& s);
+// comPort + the line speed + the line settings and handshake options.
 void BuildComOpenString(Program& p);
 // The screen rows and columns derived from the screen size.
 Layout ComputeLayout(const ProgramSetup& s);

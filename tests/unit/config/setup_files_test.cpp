@@ -204,6 +204,9 @@ TEST_F(SetupFileTest, ComOpenStringFromPortAndBaudRate) {
   p.setup.baudRate = "1200";
   BuildComOpenString(p);
   EXPECT_EQ(p.comOpenString, "COM1:1200,N,8,1,DS,CD,CS100");
+  p.setup.baudRate = "2400.0";  // kept as the operator typed it
+  BuildComOpenString(p);
+  EXPECT_EQ(p.comOpenString, "COM1:2400,N,8,1,DS,CD,CS100");
 }
 
 TEST(Layout, RowsAndColumnsTakeTheNearestWholeNumber) {
