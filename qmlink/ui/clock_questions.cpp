@@ -80,7 +80,8 @@ std::optional<TypedTime> ParseTypedTime(const std::string& text) {
 }
 
 void ValueEntryLine(Program& p) {
-  SetCursor(p, p.layout.bottomRow, 1, 0);
+  // The row may still hold a longer hint (the date's before the time's).
+  ClearPromptLines(p, p.layout.bottomRow);
   Print(p, p.message(13) + " " + p.entry.entryLabel + p.message(14) + " " + p.entry.entryLabel);
   SetCursor(p, p.layout.promptRow, p.field.fieldColumn, 0);
   const std::string item = KeyboardItem(ReadTypedLine(p));

@@ -45,6 +45,19 @@ TEST(AskDate, TypedDateSetsTheClockAndARefusedOneAsksAgain) {
   EXPECT_EQ(f.row(25), "M13 M19M14 M19");
 }
 
+// The time's hint replaces the date's whole, also when its label is shorter.
+TEST(AskTime, TheHintReplacesALongerOneWhole) {
+  ClockFixture f;
+  f.p.messages.entries[19] = "Calendar date";
+  f.p.messages.entries[20] = "Time";
+  f.os.keys.type("\r");
+  AskDate(f.p);
+  EXPECT_EQ(f.shownRow(25), "M13 Calendar dateM14 Calendar date");
+  f.os.keys.type("\r");
+  AskTime(f.p);
+  EXPECT_EQ(f.shownRow(25), "M13 TimeM14 Time");
+}
+
 TEST(AskTime, EnterKeepsTheTimeAndTypedPartsDefaultToZero) {
   ClockFixture f;
   const std::string before = f.p.clock.timeText();
