@@ -26,6 +26,8 @@
 #include "platform/linux/linux_files.h"
 #include "platform/runtime_error.h"
 
+#include "bench_table.h"
+
 namespace {
 
 constexpr double kGoal = 2.0;  // qmlink / plain I/O, save and load each
@@ -124,27 +126,6 @@ struct Round {
   double programSave = 0, programLoad = 0, plainSave = 0, plainLoad = 0;
 };
 
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-
-Spread Of(const std::vector<Round>& rounds, const std::function<double(const Round&)>& figure) {
-  std::vector<double> v;
-  for (const Round& r : rounds) v.push_back(figure(r));
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
-
-void Row(const char* figure, const Spread& s, const char* format, double goal = 0) {
-  char value[32], low[32], high[32], goalText[32] = "";
-  std::snprintf(value, sizeof value, format, s.median);
-  std::snprintf(low, sizeof low, format, s.low);
-  std::snprintf(high, sizeof high, format, s.high);
-  if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, s.median <= goal ? "met" : "MISSED");
-  std::printf("  %-34s %9s  [%s - %s]  %s\n", figure, value, low, high, goalText);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,11 +200,11 @@ int main(int argc, char** argv) {
   if (done.empty()) return 1;
 
   std::printf("  %-34s %9s  %s\n", "figure", "median", "[range of the rounds]  goal");
-  Row("save, qmlink (ms)", Of(done, [](const Round& r) { return r.programSave * 1e3; }), "%.2f");
-  Row("save, plain I/O (ms)", Of(done, [](const Round& r) { return r.plainSave * 1e3; }), "%.2f");
-  Row("save, qmlink / plain", Of(done, [](const Round& r) { return r.programSave / r.plainSave; }), "%.2f", kGoal);
-  Row("load, qmlink (ms)", Of(done, [](const Round& r) { return r.programLoad * 1e3; }), "%.2f");
-  Row("load, plain I/O (ms)", Of(done, [](const Round& r) { return r.plainLoad * 1e3; }), "%.2f");
-  Row("load, qmlink / plain", Of(done, [](const Round& r) { return r.programLoad / r.plainLoad; }), "%.2f", kGoal);
+  bench::Row("save, qmlink (ms)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.programSave * 1e3; }), "%.2f", 0, 34);
+  bench::Row("save, plain I/O (ms)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.plainSave * 1e3; }), "%.2f", 0, 34);
+  bench::Row("save, qmlink / plain", bench::SpreadOf<Round>(done, [](const Round& r) { return r.programSave / r.plainSave; }), "%.2f", kGoal, 34);
+  bench::Row("load, qmlink (ms)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.programLoad * 1e3; }), "%.2f", 0, 34);
+  bench::Row("load, plain I/O (ms)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.plainLoad * 1e3; }), "%.2f", 0, 34);
+  bench::Row("load, qmlink / plain", bench::SpreadOf<Round>(done, [](const Round& r) { return r.programLoad / r.plainLoad; }), "%.2f", kGoal, 34);
   return status;
 }

@@ -18,6 +18,8 @@
 #include "data/analyses.h"
 #include "data/dataset.h"
 
+#include "bench_table.h"
+
 namespace {
 
 constexpr double kGoal = 2.0;  // moving window / plain pass, for each window length
@@ -78,27 +80,6 @@ struct Round {
   double plain = 1e9, integer = 1e9, short_ = 1e9, long_ = 1e9;  // the fastest pass of each
 };
 
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-
-Spread Of(const std::vector<Round>& rounds, const std::function<double(const Round&)>& figure) {
-  std::vector<double> v;
-  for (const Round& r : rounds) v.push_back(figure(r));
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
-}
-
-void Row(const char* figure, const Spread& s, const char* format, double goal = 0) {
-  char value[32], low[32], high[32], goalText[32] = "";
-  std::snprintf(value, sizeof value, format, s.median);
-  std::snprintf(low, sizeof low, format, s.low);
-  std::snprintf(high, sizeof high, format, s.high);
-  if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, s.median <= goal ? "met" : "MISSED");
-  std::printf("  %-40s %9s  [%s - %s]  %s\n", figure, value, low, high, goalText);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,12 +120,12 @@ int main(int argc, char** argv) {
   }
 
   std::printf("  %-40s %9s  %s\n", "figure", "median", "[range of the rounds]  goal");
-  Row("plain pass, double sum (us)", Of(done, [](const Round& r) { return r.plain * 1e6; }), "%.1f");
-  Row("plain pass, 64-bit integer sum (us)", Of(done, [](const Round& r) { return r.integer * 1e6; }), "%.1f");
-  Row("moving window of 10 (us)", Of(done, [](const Round& r) { return r.short_ * 1e6; }), "%.1f");
-  Row("moving window of 10000 (us)", Of(done, [](const Round& r) { return r.long_ * 1e6; }), "%.1f");
-  Row("window of 10 / plain pass", Of(done, [](const Round& r) { return r.short_ / r.plain; }), "%.2f", kGoal);
-  Row("window of 10000 / plain pass", Of(done, [](const Round& r) { return r.long_ / r.plain; }), "%.2f", kGoal);
-  Row("window of 10 / integer pass", Of(done, [](const Round& r) { return r.short_ / r.integer; }), "%.2f");
+  bench::Row("plain pass, double sum (us)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.plain * 1e6; }), "%.1f");
+  bench::Row("plain pass, 64-bit integer sum (us)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.integer * 1e6; }), "%.1f");
+  bench::Row("moving window of 10 (us)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.short_ * 1e6; }), "%.1f");
+  bench::Row("moving window of 10000 (us)", bench::SpreadOf<Round>(done, [](const Round& r) { return r.long_ * 1e6; }), "%.1f");
+  bench::Row("window of 10 / plain pass", bench::SpreadOf<Round>(done, [](const Round& r) { return r.short_ / r.plain; }), "%.2f", kGoal);
+  bench::Row("window of 10000 / plain pass", bench::SpreadOf<Round>(done, [](const Round& r) { return r.long_ / r.plain; }), "%.2f", kGoal);
+  bench::Row("window of 10 / integer pass", bench::SpreadOf<Round>(done, [](const Round& r) { return r.short_ / r.integer; }), "%.2f");
   return 0;
 }
