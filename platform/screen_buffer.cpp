@@ -32,7 +32,13 @@ std::string ScreenBuffer::rowText(int row) const {
 
 void ScreenBuffer::clear() {
   Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  std::fill(cells_.begin(), cells_.end(), blank);
+  // The first row blanked cell by cell, the others copied from it in one block
+  // each: a report clears the screen at every page heading.
+  if (!cells_.empty()) {
+    std::fill_n(cells_.begin(), cols_, blank);
+    for (auto row = cells_.begin() + cols_; row != cells_.end(); row += cols_)
+      std::copy_n(cells_.begin(), cols_, row);
+  }
   row_ = col_ = 1;
   ++version_;
 }

@@ -31,25 +31,42 @@ void Use(DataSet& d, const Pictures& row) {
   d.readingFormatCode = row.code;
 }
 
-// The plain text of a whole number (below 10^15, so every digit is exact).
-// Every row of a table or chart writes a time, so the digits are made here
-// directly rather than through PlainForm.
-void AppendPlain(std::string& text, double n) {
-  char digits[24];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(n)).ptr);
+// The long form of a duration, built in place: every row of a table or
+// chart writes a time, so its few fields are written straight into a small
+// buffer rather than appended to a string piece by piece.
+class FieldText {
+ public:
+  // The plain text of a whole number.
+  void plain(long long n) { end_ = std::to_chars(end_, chars_ + sizeof chars_, n).ptr; }
+  // The two-digit text: a leading 0 below 10.
+  void twoDigits(long long n) {
+    if (n >= 0 && n < 10) *end_++ = '0';
+    plain(n);
+  }
+  void colon() { *end_++ = ':'; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - chars_); }
+  std::string_view view() const { return {chars_, size()}; }
+
+ private:
+  // Whole seconds below 10^15 take four fields of at most 14 characters.
+  char chars_[64];
+  char* end_ = chars_;
+};
+
+// The quotient rounded down, for a positive divisor: -1 / 60 is -1.
+long long FloorDivide(long long n, long long divisor) {
+  const long long q = n / divisor;
+  return q * divisor > n ? q - 1 : q;
 }
 
-// The two-digit text: a leading 0 below 10.
-void AppendTwoDigits(std::string& text, double n) {
-  if (n >= 0 && n < 10) text += '0';
-  AppendPlain(text, n);
-}
-
-// The last `count` characters of `count` blanks followed by `text`: right-aligned,
-// cut on the left when too long.
-std::string LastOf(std::string_view text, size_t count) {
-  if (text.size() >= count) return std::string(text.substr(text.size() - count));
-  return std::string(count - text.size(), ' ').append(text);
+// Appends the last `count` characters of `count` blanks followed by `text`:
+// right-aligned, cut on the left when too long.
+void AppendLastOf(std::string& out, std::string_view text, size_t count) {
+  if (text.size() >= count) {
+    out.append(text.substr(text.size() - count));
+  } else {
+    out.append(count - text.size(), ' ').append(text);
+  }
 }
 
 }  // namespace
@@ -70,37 +87,42 @@ DurationTexts FormatDuration(const DataSet& d, float durationTicks) {
   // Far beyond any instrument's counters; keeps the digit texts whole numbers.
   if (!(std::fabs(s) < 1e15)) throw RunTimeError(kOverflow);
 
+  // Whole seconds below 10^15 are exact as integers, and integer division
+  // gives the same quotients as dividing the doubles and taking the floor.
+  const long long whole = static_cast<long long>(s);
   const bool seconds = d.intervalSeconds < 60;
-  const double days = std::floor(s / 86400);
+  const long long days = FloorDivide(whole, 86400);
   // A short interval counts all hours, days included; longer ones show days.
-  const double withinDay = seconds ? s : s - 86400 * days;
-  const double h = std::floor(withinDay / 3600);
-  const double m = std::floor((withinDay - 3600 * h) / 60);
-  const double sec = withinDay - 3600 * h - 60 * m;
+  const long long withinDay = seconds ? whole : whole - 86400 * days;
+  const long long h = FloorDivide(withinDay, 3600);
+  const long long m = FloorDivide(withinDay - 3600 * h, 60);
+  const long long sec = withinDay - 3600 * h - 60 * m;
 
-  DurationTexts t;
-  std::string& text = t.durationText;
+  FieldText text;
   if (seconds) {
-    AppendPlain(text, h);
+    text.plain(h);
   } else {
-    AppendPlain(text, days);
-    text += ':';
-    AppendTwoDigits(text, h);
+    text.plain(days);
+    text.colon();
+    text.twoDigits(h);
   }
   const size_t minutes = text.size();  // where ":" and the minutes begin
-  text += ':';
-  AppendTwoDigits(text, m);
-  text += ':';
-  AppendTwoDigits(text, sec);
+  text.colon();
+  text.twoDigits(m);
+  text.colon();
+  text.twoDigits(sec);
+
+  DurationTexts t;
+  const std::string_view all = text.view();
+  t.durationText.assign(all);
   if (seconds) {
-    t.shortDurationText = LastOf(text, 9);
+    AppendLastOf(t.shortDurationText, all, 9);
     return t;
   }
   // Days right-aligned in 3 (then hours and minutes) or 6 (then hours).
-  const std::string_view all = text;
   const size_t dayLength = all.find(':');
   const bool withMinutes = d.intervalSeconds < 3600;
-  t.shortDurationText = LastOf(all.substr(0, dayLength), withMinutes ? 3 : 6);
+  AppendLastOf(t.shortDurationText, all.substr(0, dayLength), withMinutes ? 3 : 6);
   t.shortDurationText.append(all.substr(dayLength, (withMinutes ? minutes + 3 : minutes) - dayLength));
   return t;
 }

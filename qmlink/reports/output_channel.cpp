@@ -21,6 +21,8 @@ void OutputChannel::openPrinter(PrinterPort& printer, int lineWidth) {
   close();
   end_ = End::Printer;
   printer_ = &printer;
+  // A chunk and the line that fills it, without growing on the way.
+  pending_.reserve(2 * kPrinterChunk);
   lineWidth_ = lineWidth;
   column_ = 0;
 }
@@ -39,9 +41,15 @@ void OutputChannel::close() {
 
 void OutputChannel::flush() {
   if (end_ != End::Printer || pending_.empty()) return;
-  std::string bytes;
-  bytes.swap(pending_);
-  printer_->write(bytes);
+  // The held bytes are gone whether or not the port takes them; the buffer
+  // keeps its room for the next chunk.
+  try {
+    printer_->write(pending_);
+  } catch (...) {
+    pending_.clear();
+    throw;
+  }
+  pending_.clear();
 }
 
 void OutputChannel::put(std::string_view bytes) {

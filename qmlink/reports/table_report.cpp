@@ -2,7 +2,6 @@
 // each cell the average of one group of readings; the moving window's
 // extremes and the values inside the chosen chart scale are highlighted.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -47,55 +46,76 @@ struct MarkEnd {
   std::string bytes;
 };
 
-// The texts of the cell values. Values repeat (with one reading a cell there
-// are at most maxCount + 1 of them), so each is laid out once and kept in a
-// slot chosen by its bits; a value that lands on a taken slot replaces it.
+// A cell's value: the group's average in units.
+double CellValue(const GroupSum& g, double unitsPerCount) {
+  return AverageValue(static_cast<double>(g.sum), g.count, unitsPerCount);
+}
+
+// The texts of the cell values. Groups repeat (with one reading a cell there
+// are at most maxCount + 1 of them), so each group's text is laid out once,
+// kept with its sum and count. The small table of slots holds entry numbers
+// and is probed from a group's hash to its entry or the first free slot; it
+// starts anew when half full, so probes stay short.
 class CellTexts {
  public:
-  explicit CellTexts(std::string picture) : picture_(std::move(picture)), slots_(kSlots) {}
-  const std::string& of(double v) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    Slot& slot = slots_[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits))];
-    if (!slot.used || slot.value != v) {
-      slot.used = true;
-      slot.value = v;
-      slot.text = PictureForm(picture_, v);
+  CellTexts(std::string picture, double unitsPerCount)
+      : picture_(std::move(picture)), unitsPerCount_(unitsPerCount), slots_(kSlots, kFree) {}
+  const std::string& of(const GroupSum& g) {
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(g.sum) * 0x100000001B3u + static_cast<std::uint32_t>(g.count);
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    for (; slots_[i] != kFree; i = (i + 1) % kSlots) {
+      const Entry& e = entries_[slots_[i]];
+      if (e.sum == g.sum && e.count == g.count) return e.text;
     }
-    return slot.text;
+    if (entries_.size() == kSlots / 2) {
+      std::fill(slots_.begin(), slots_.end(), kFree);
+      entries_.clear();
+      return of(g);
+    }
+    slots_[i] = static_cast<std::uint16_t>(entries_.size());
+    entries_.push_back({g.sum, g.count, PictureForm(picture_, CellValue(g, unitsPerCount_))});
+    return entries_.back().text;
   }
 
  private:
   static constexpr int kSlotBits = 12;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  struct Slot {
-    bool used = false;
-    double value = 0;
+  static constexpr std::uint16_t kFree = UINT16_MAX;
+  struct Entry {
+    std::int64_t sum;
+    int count;
     std::string text;
   };
   std::string picture_;
-  std::vector<Slot> slots_;
+  double unitsPerCount_;
+  std::vector<std::uint16_t> slots_;  // entry numbers
+  std::vector<Entry> entries_;
 };
 
 void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts, const MarkEnd& markEnd) {
   const DataSet& d = p.data;
   const AnalysisResults& results = p.analysis;
-  // Counts with the offset as held; a cell without a usable reading stands at overRangeCount.
-  const double a = g.count == 0 ? d.overRangeCount : static_cast<double>(g.sum) / g.count;
-  const double v = g.count == 0 ? d.unitsPerCount * a
-                                : AverageValue(static_cast<double>(g.sum), g.count, d.unitsPerCount);
   bool marked = false;
-  if (windowMarks && v == results.maxAverage) {
-    MarkOn(p, kBlinkHighlight);
-    marked = true;
-  } else if (windowMarks && v == results.minAverage) {
-    MarkOn(p, kBlinkAccent);
-    marked = true;
+  if (windowMarks) {
+    const double v = g.count == 0 ? d.unitsPerCount * d.overRangeCount : CellValue(g, d.unitsPerCount);
+    if (v == results.maxAverage) {
+      MarkOn(p, kBlinkHighlight);
+      marked = true;
+    } else if (v == results.minAverage) {
+      MarkOn(p, kBlinkAccent);
+      marked = true;
+    }
   }
-  if (d.customChartScale && results.markLowCounts <= a && a <= results.markHighCounts) {
-    MarkOn(p, kBlinkHighlight);
-    marked = true;
+  if (d.customChartScale) {
+    // Counts with the offset as held; a cell without a usable reading stands at overRangeCount.
+    const double a = g.count == 0 ? d.overRangeCount : static_cast<double>(g.sum) / g.count;
+    if (results.markLowCounts <= a && a <= results.markHighCounts) {
+      MarkOn(p, kBlinkHighlight);
+      marked = true;
+    }
   }
-  p.report.channel.text(g.count == 0 ? std::string_view(" ******") : std::string_view(texts.of(v)));
+  p.report.channel.text(g.count == 0 ? std::string_view(" ******") : std::string_view(texts.of(g)));
   markEnd.after(p, marked);
 }
 
@@ -135,14 +155,16 @@ void PrintTable(Program& p) {
   ReadingGroups groups(d.readings, static_cast<int>(NearestWhole(range.windowStart)), last, size,
                        d.overRangeCount, d.offsetCounts, false);
   const bool windowMarks = d.windowMarksValid && p.analysis.windowLength == range.period;
-  CellTexts texts("#" + d.readingFormat);
+  CellTexts texts("#" + d.readingFormat, d.unitsPerCount);
   const MarkEnd markEnd(p);
+  // The blanks before every row, made once: the item blanks(outputMargin) writes.
+  const std::string margin(static_cast<std::size_t>(std::max(r.outputMargin, 0)), ' ');
   const bool rowLineEnd = r.printerOutput && std::floor(p.printerSetup.printerLineWidth) ==
                                                  p.printerSetup.printerLineWidth;
   for (;;) {
     r.channel.setLineWidth(kRowLineWidth);
     const float ticks = static_cast<float>((groups.index() + period) * d.intervalTicks);
-    r.channel.blanks(r.outputMargin);
+    if (!margin.empty()) r.channel.text(margin);
     r.channel.text(FormatDuration(d, ticks).shortDurationText);
     r.channel.text(" ");
     for (int cell = 0; cell < r.readingsPerRow; ++cell) {
