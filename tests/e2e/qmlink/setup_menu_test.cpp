@@ -168,7 +168,7 @@ TEST_F(SetupMenuTest, ExportsAStoredDataSetUnderTheDataDirectory) {
   const std::string exportFile = "DATA/RUN1" + work.item("SETUP.PGM", 23);
   ASSERT_TRUE(work.exists(exportFile)) << exportFile;
   const auto lines = crlfLines(work.read(exportFile));
-  ASSERT_EQ(lines.size(), 20u + 200u);  // the description, then one line a reading
+  ASSERT_EQ(lines.size(), 20u + 200u);  // 20 lines about the data set, then one a reading
   EXPECT_EQ(lines[0], "\"03-14-1996\"");  // the transfer date of the stored data set
   EXPECT_EQ(lines[20], " 57.00");         // the first reading, 114 counts of 0.5 units
 }
