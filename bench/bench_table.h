@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -35,6 +36,14 @@ inline void Row(const char* figure, const Spread& s, const char* format, double 
   std::snprintf(high, sizeof high, format, s.high);
   if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, s.median <= goal ? "met" : "MISSED");
   std::printf("  %-*s %9s  [%s - %s]  %s\n", nameWidth, figure, value, low, high, goalText);
+}
+
+// "median  (low - high)" of the rounds, each times `scale`.
+inline std::string Figure(const std::vector<double>& v, double scale) {
+  const Spread s = SpreadOf(v);
+  char text[96];
+  std::snprintf(text, sizeof text, "%9.3f  (%.3f - %.3f)", s.median * scale, s.low * scale, s.high * scale);
+  return text;
 }
 
 }  // namespace bench

@@ -7,7 +7,6 @@
 // Each round prints N reports through the program's own report code and
 // printer port, then writes the bytes that run produced with the two
 // baselines; the table gives medians of the rounds and their ranges.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,82 +19,28 @@
 #include <string>
 #include <vector>
 
-#include "control.h"
-#include "link/config_block.h"
-#include "messages/language_file.h"
-#include "platform/device_map.h"
-#include "platform/fake/fake_platform.h"
-#include "platform/linux/linux_printer.h"
-#include "program.h"
+#include "bench_table.h"
+#include "printer_file_program.h"
 #include "reports/report_engine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::SecondsSince;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A two-byte instrument of kind 144 with 65535 readings, as the block announces them.
-void LoadDataSet(qm::Program& p) {
-  auto& b = p.data.configBlock;
-  b.fill(0);
-  b[0] = 144;         // kind
-  b[1] = 0x21;
-  b[2] = 0x21;        // two-byte readings
-  b[4] = 0x01;
-  b[6] = 0x05;
-  b[7] = 1;           // ticks per second
-  b[9] = 60;          // interval ticks
-  b[10] = 100;        // full scale 100 x 10
-  b[12] = 1;
-  b[23] = 2;          // level
-  b[32] = b[33] = 255;  // 65535 readings
-  qm::CheckConfigBlock(p);
-  qm::DecodeConfigBlock(p);
-  p.data.dataSetName = "BENCH";
+// N reports through the program's report code to the file target; the seconds taken.
+double ProgramRun(const std::string& target, int reports) {
+  bench::PrinterFileProgram run(target);
+  qm::Program& p = run.p;
+  bench::TwoByteDataSet(p, false);
   p.data.transferDate = "12-20-2026";
   p.data.transferTime = "12:00:00";
   p.data.idText1 = "Boiler house";
   p.data.idText2 = "Stack 2";
   p.data.idText3 = "1234";
-}
-
-// N reports through the program's report code to the file target; the seconds taken.
-double ProgramRun(const std::string& target, int reports) {
-  qm::fake::FakePlatform fakes;
-  qm::DeviceMap devices;
-  devices.lpt[1] = "file:" + target;
-  qm::host::LinuxPrinter printer(devices);
-  qm::Platform platform{fakes.display, fakes.keys, fakes.clock, fakes.files, fakes.speaker,
-                        fakes.shell,   printer,    fakes.serial};
-  qm::Program p(platform);
-  std::ifstream texts(QM_INSTALL_DIR "/QM7ENG.TXT", std::ios::binary);
-  qm::ReadLanguageItems(std::string((std::istreambuf_iterator<char>(texts)), std::istreambuf_iterator<char>()),
-                        p.messages);
-  LoadDataSet(p);
-  p.report.printerOutput = true;
-  qm::PrinterGeometry(p.report, p.printerSetup, false);
-
-  const auto start = Clock::now();
-  qm::OpenPrinterOutput(p);
-  for (int i = 0; i < reports; ++i) qm::ConfigurationReport(p);
-  p.report.channel.close();
-  p.os.printer.close();
-  return SecondsSince(start);
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < bytes.size()) {
-    std::size_t end = bytes.find('\n', from);
-    end = end == std::string::npos ? bytes.size() : end + 1;
-    lines.push_back(bytes.substr(from, end - from));
-    from = end;
-  }
-  return lines;
+  return run.print([&](qm::Program& q) {
+    for (int i = 0; i < reports; ++i) qm::ConfigurationReport(q);
+  });
 }
 
 // The same lines with stdio, appended as the file target does; `perLine`
@@ -110,18 +55,6 @@ double StdioRun(const std::string& path, const std::vector<std::string>& lines, 
   }
   std::fclose(out);
   return SecondsSince(start);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string Figure(const std::vector<double>& v, double scale) {
-  char text[96];
-  const auto [low, high] = std::minmax_element(v.begin(), v.end());
-  std::snprintf(text, sizeof text, "%9.3f  (%.3f - %.3f)", Median(v) * scale, *low * scale, *high * scale);
-  return text;
 }
 
 }  // namespace
@@ -144,9 +77,8 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     std::filesystem::remove(target);
     program.push_back(ProgramRun(target, reports));
-    std::ifstream in(target, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::string> split = Lines(written);
+    const std::string written = bench::ReadWhole(target);
+    const std::vector<std::string> split = bench::Lines(written);
     bytes = written.size();
     lines = split.size();
     std::filesystem::remove(copy);
@@ -165,10 +97,10 @@ int main(int argc, char** argv) {
   std::printf("bytes written a round: %zu in %zu lines (%.1f bytes a report)\n", bytes, lines,
               static_cast<double>(bytes) / reports);
   std::printf("%-44s %s\n", "", "median     (range)");
-  std::printf("%-44s %s\n", "qmlink report code, ms per report", Figure(program, 1e3 / reports).c_str());
-  std::printf("%-44s %s\n", "stdio, one write per line, ms per report", Figure(perLine, 1e3 / reports).c_str());
-  std::printf("%-44s %s\n", "stdio, buffered, ms per report", Figure(buffered, 1e3 / reports).c_str());
-  std::printf("%-44s %s\n", "qmlink / stdio one write per line", Figure(ratioLine, 1).c_str());
-  std::printf("%-44s %s\n", "qmlink / stdio buffered", Figure(ratioBuffered, 1).c_str());
+  std::printf("%-44s %s\n", "qmlink report code, ms per report", bench::Figure(program, 1e3 / reports).c_str());
+  std::printf("%-44s %s\n", "stdio, one write per line, ms per report", bench::Figure(perLine, 1e3 / reports).c_str());
+  std::printf("%-44s %s\n", "stdio, buffered, ms per report", bench::Figure(buffered, 1e3 / reports).c_str());
+  std::printf("%-44s %s\n", "qmlink / stdio one write per line", bench::Figure(ratioLine, 1).c_str());
+  std::printf("%-44s %s\n", "qmlink / stdio buffered", bench::Figure(ratioBuffered, 1).c_str());
   return 0;
 }

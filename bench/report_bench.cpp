@@ -21,89 +21,34 @@
 #include <string>
 #include <vector>
 
-#include "link/config_block.h"
+#include "bench_table.h"
 #include "link/reading_pictures.h"
-#include "messages/language_file.h"
-#include "platform/device_map.h"
-#include "platform/fake/fake_platform.h"
-#include "platform/linux/linux_printer.h"
-#include "program.h"
+#include "printer_file_program.h"
 #include "reports/analysis_reports.h"
 #include "reports/report_engine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A two-byte instrument with 65535 readings a minute apart, over-range
-// readings marked; the readings sweep the scale and now and then go over it.
-void LoadDataSet(qm::Program& p) {
-  auto& b = p.data.configBlock;
-  b.fill(0);
-  b[0] = 144;  // kind
-  b[1] = 0x20;  // over-range readings marked
-  b[2] = 0x21;  // two-byte readings
-  b[4] = 0x01;
-  b[6] = 0x05;
-  b[7] = 1;     // ticks per second
-  b[9] = 60;    // interval ticks
-  b[10] = 100;  // full scale 100 x 10
-  b[12] = 1;
-  b[23] = 2;    // level
-  b[32] = b[33] = 255;  // 65535 readings
-  qm::CheckConfigBlock(p);
-  qm::DecodeConfigBlock(p);
-  for (int i = 0; i < p.data.readingCount; ++i)
-    p.data.readings[static_cast<std::size_t>(i)] =
-        static_cast<std::int16_t>(i % 997 == 0 ? p.data.overRangeCount : (i * 37) % 1000);
-  p.data.dataSetName = "BENCH";
-  p.data.currentTypeName = "Radon";
-  p.data.currentTypeUnit = "PPM";
-}
+using bench::Clock;
+using bench::SecondsSince;
 
 // One report through the program's report code to the file target; the seconds taken.
 double ProgramRun(const std::string& target, const std::function<void(qm::Program&)>& report) {
-  qm::fake::FakePlatform fakes;
-  qm::DeviceMap devices;
-  devices.lpt[1] = "file:" + target;
-  qm::host::LinuxPrinter printer(devices);
-  qm::Platform platform{fakes.display, fakes.keys, fakes.clock, fakes.files, fakes.speaker,
-                        fakes.shell,   printer,    fakes.serial};
-  qm::Program p(platform);
-  std::ifstream texts(QM_INSTALL_DIR "/QM7ENG.TXT", std::ios::binary);
-  qm::ReadLanguageItems(std::string((std::istreambuf_iterator<char>(texts)), std::istreambuf_iterator<char>()),
-                        p.messages);
-  LoadDataSet(p);
-  p.report.printerOutput = true;
-  qm::PrinterGeometry(p.report, p.printerSetup, false);
+  bench::PrinterFileProgram run(target);
+  qm::Program& p = run.p;
+  // Over-range readings marked; the readings sweep the scale and now and then go over it.
+  bench::TwoByteDataSet(p, true);
+  for (int i = 0; i < p.data.readingCount; ++i)
+    p.data.readings[static_cast<std::size_t>(i)] =
+        static_cast<std::int16_t>(i % 997 == 0 ? p.data.overRangeCount : (i * 37) % 1000);
+  p.data.currentTypeName = "Radon";
+  p.data.currentTypeUnit = "PPM";
   p.range.windowStart = 0;
   p.range.windowEnd = p.data.readingCount;
   p.range.period = 1;
   p.range.periodText = qm::FormatDuration(p.data, static_cast<float>(p.data.intervalTicks)).shortDurationText;
   p.analysis.barChart = true;
-
-  const auto start = Clock::now();
-  qm::OpenPrinterOutput(p);
-  report(p);
-  p.report.channel.close();
-  p.os.printer.close();
-  return SecondsSince(start);
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < bytes.size()) {
-    std::size_t end = bytes.find('\n', from);
-    end = end == std::string::npos ? bytes.size() : end + 1;
-    lines.push_back(bytes.substr(from, end - from));
-    from = end;
-  }
-  return lines;
+  return run.print(report);
 }
 
 // The same lines with buffered stdio: one fwrite a line, the stream's own buffer.
@@ -114,18 +59,6 @@ double StdioRun(const std::string& path, const std::vector<std::string>& lines) 
   for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), out);
   if (std::fclose(out) != 0) std::exit(2);
   return SecondsSince(start);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string Figure(const std::vector<double>& v, double scale) {
-  char text[96];
-  const auto [low, high] = std::minmax_element(v.begin(), v.end());
-  std::snprintf(text, sizeof text, "%9.3f  (%.3f - %.3f)", Median(v) * scale, *low * scale, *high * scale);
-  return text;
 }
 
 struct Measure {
@@ -159,9 +92,8 @@ int main(int argc, char** argv) {
     for (Measure& m : measures) {
       std::filesystem::remove(target);
       const double program = ProgramRun(target, m.report);
-      std::string written(static_cast<std::size_t>(std::filesystem::file_size(target)), '\0');
-      std::ifstream(target, std::ios::binary).read(written.data(), static_cast<std::streamsize>(written.size()));
-      const std::vector<std::string> split = Lines(written);
+      const std::string written = bench::ReadWhole(target);
+      const std::vector<std::string> split = bench::Lines(written);
       m.bytes = written.size();
       m.lines = split.size();
       std::filesystem::remove(copy);
@@ -177,9 +109,9 @@ int main(int argc, char** argv) {
   std::printf("%-34s %s\n", "", "median     (range)");
   for (const Measure& m : measures) {
     std::printf("%s: %zu bytes in %zu lines\n", m.name, m.bytes, m.lines);
-    std::printf("  %-32s %s\n", "qmlink report code, ms", Figure(m.program, 1e3).c_str());
-    std::printf("  %-32s %s\n", "stdio fopen/fwrite/fclose, ms", Figure(m.stdio, 1e3).c_str());
-    std::printf("  %-32s %s\n", "qmlink / stdio", Figure(m.ratio, 1).c_str());
+    std::printf("  %-32s %s\n", "qmlink report code, ms", bench::Figure(m.program, 1e3).c_str());
+    std::printf("  %-32s %s\n", "stdio fopen/fwrite/fclose, ms", bench::Figure(m.stdio, 1e3).c_str());
+    std::printf("  %-32s %s\n", "qmlink / stdio", bench::Figure(m.ratio, 1).c_str());
   }
   return 0;
 }
