@@ -9,16 +9,6 @@
 #include "ui/field_entry.h"
 
 namespace qm {
-namespace {
-
-// Both ends of the chart scale may be 0; the next field refuses it again.
-struct ZeroAllowed {
-  explicit ZeroAllowed(Program& p) : p(p) { p.field.zeroAllowed = true; }
-  ~ZeroAllowed() { p.field.zeroAllowed = false; }
-  Program& p;
-};
-
-}  // namespace
 
 void ChartScaleScreen(Program& p) {
   DataSet& d = p.data;
@@ -38,7 +28,8 @@ void ChartScaleScreen(Program& p) {
   };
   double low = 0, high = 0;
   {
-    ZeroAllowed zero(p);
+    // Both ends may be 0; later fields refuse it again.
+    FieldFlag zero(p, &FieldState::zeroAllowed, true);
     low = askEnd(235);
     high = askEnd(236);
   }

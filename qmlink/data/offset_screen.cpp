@@ -14,12 +14,6 @@ const std::string& RefusalText(const Program& p) {
   return p.message(240).empty() ? p.message(43) : p.message(240);
 }
 
-struct ZeroAllowed {
-  explicit ZeroAllowed(Program& p) : p(p) { p.field.zeroAllowed = true; }
-  ~ZeroAllowed() { p.field.zeroAllowed = false; }
-  Program& p;
-};
-
 }  // namespace
 
 void OffsetScreen(Program& p) {
@@ -27,7 +21,7 @@ void OffsetScreen(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   Print(p, p.message(227) + "     ");
   const int row = p.screen.cursorRow(), column = p.screen.cursorCol();
-  ZeroAllowed zero(p);
+  FieldFlag zero(p, &FieldState::zeroAllowed, true);
   for (;;) {
     EditNumberField(p, FieldKind::Number);
     try {

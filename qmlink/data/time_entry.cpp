@@ -13,14 +13,6 @@ namespace {
 
 constexpr int kTimeColumn = 60;
 
-// A field setting for one question, set back to false however the question ends.
-struct FieldFlag {
-  FieldFlag(Program& p, bool FieldState::*flag, bool value) : p(p), flag(flag) { p.field.*flag = value; }
-  ~FieldFlag() { p.field.*flag = false; }
-  Program& p;
-  bool FieldState::*flag;
-};
-
 // A refusal on the bottom row, where AskElapsedTime left the cursor.
 void Refuse(Program& p, const std::string& text) {
   Print(p, text);
