@@ -9,10 +9,6 @@
 namespace qm {
 namespace {
 
-int CentredColumn(const Program& p, int messageNumber) {
-  return NearestWhole(p.layout.centreColumn - static_cast<double>(p.message(messageNumber).size()) / 2);
-}
-
 // Opens the port, wakes the instrument with two 0x00 bytes and, after the
 // operator's Enter, closes the port for 2 s and opens it again: the low
 // pulse on DTR and RTS starts the instrument's transmission.
@@ -27,7 +23,7 @@ void WakeUp(Program& p) {
   SendZero(p, kWakeUpBytes, Step::WakeUp);
   WaitEnter(p);
   ClearScreen(p);
-  SetCursor(p, p.layout.promptRow, CentredColumn(p, 175), 0);
+  SetCursor(p, p.layout.promptRow, CentredColumn(p, p.message(175)), 0);
   SetColour(p, kInverse);
   PrintLine(p, p.message(175));
   SetColour(p, kNormal);
@@ -71,7 +67,7 @@ bool ReceiveReadings(Program& p) {
 void ShowTransferScreen(Program& p) {
   const int row = p.layout.promptRow;
   ClearPromptLines(p, row);
-  const int c = CentredColumn(p, 69);
+  const int c = CentredColumn(p, p.message(69));
   SetCursor(p, row, c, 1);
   SetColour(p, kInverse);
   PrintLine(p, p.message(69));
@@ -88,7 +84,7 @@ void ShowTransferScreen(Program& p) {
 [[noreturn]] void TimeOut(Program& p) {
   CloseAllChannels(p);
   ClearScreen(p);
-  SetCursor(p, p.layout.topRow, CentredColumn(p, 6), 1);
+  SetCursor(p, p.layout.topRow, CentredColumn(p, p.message(6)), 1);
   PrintLine(p, p.message(6));
   SetCursor(p, p.layout.middleRow, 1, 1);
   PrintLine(p, p.message(7));

@@ -139,9 +139,7 @@ void StartHeading(Program& p) {
   ClearScreen(p);
   if (!p.report.printerOutput) return;
   ReservePageLines(p, 5, 0);
-  const std::string& notice = p.message(232);
-  SetCursor(p, p.layout.middleRow, ToInteger(p.layout.centreColumn - notice.size() / 2.0), 0);
-  PrintLine(p, notice);
+  ShowPrintingNotice(p);
 }
 
 void WriteLine(OutputChannel& out, const HeadingLine& line) {

@@ -26,6 +26,8 @@ void ReservePageLines(Program& p, int blockLines, int followingLines);
 // A form feed; the new page starts with no line used.
 void PageEject(Program& p);
 
+// Message 232 centred on the screen's middle row: printing is in progress.
+void ShowPrintingNotice(Program& p);
 // A title centred on outputCentre in the title colours, then a line holding
 // one blank; while printing, the screen shows message 232 meanwhile. With
 // toOutput false the title goes to the screen only, centred on its centre

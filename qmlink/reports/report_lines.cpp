@@ -24,9 +24,14 @@ int CentringBlanks(int centre, std::size_t length) {
 
 }  // namespace
 
+void ShowPrintingNotice(Program& p) {
+  SetCursor(p, p.layout.middleRow, CentredColumn(p, p.message(232)), 0);
+  PrintLine(p, p.message(232));
+}
+
 void PrintTitle(Program& p, std::string_view text, bool toOutput) {
   if (!toOutput) {
-    const int blanks = CentringBlanks(p.layout.centreColumn, text.size());
+    const int blanks = CentredColumn(p, text);
     if (blanks > 0) Print(p, std::string(static_cast<std::size_t>(blanks), ' '));
     SetColour(p, kInverse);
     PrintLine(p, text);
@@ -34,11 +39,7 @@ void PrintTitle(Program& p, std::string_view text, bool toOutput) {
     return;
   }
   ReportState& r = p.report;
-  if (r.printerOutput) {
-    const std::string& notice = p.message(232);
-    SetCursor(p, p.layout.middleRow, CentringBlanks(p.layout.centreColumn, notice.size()), 0);
-    PrintLine(p, notice);
-  }
+  if (r.printerOutput) ShowPrintingNotice(p);
   // The colours change only the look of the screen; nothing reaches the paper for them.
   r.channel.blanks(CentringBlanks(r.outputCentre, text.size()));
   SetColour(p, kInverse);

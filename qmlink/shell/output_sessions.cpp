@@ -23,8 +23,7 @@ bool AskCondensed(Program& p) {
 
 void CentredNotice(Program& p, int messageNumber) {
   const std::string& text = p.message(messageNumber);
-  const int column = ToInteger(p.layout.centreColumn - static_cast<double>(text.size()) / 2);
-  SetCursor(p, p.layout.middleRow, std::max(1, column), 0);
+  SetCursor(p, p.layout.middleRow, std::max(1, CentredColumn(p, text)), 0);
   Print(p, text);
   p.screen.newLine();
 }

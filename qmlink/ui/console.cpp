@@ -116,6 +116,10 @@ int PollAnswer(Program& p, std::initializer_list<std::string_view> answers) {
   }
 }
 
+int CentredColumn(const Program& p, std::string_view text) {
+  return static_cast<int>(NearestWhole(p.layout.centreColumn - static_cast<double>(text.size()) / 2));
+}
+
 int KeyValue(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
 }

@@ -35,6 +35,10 @@ int KeyValue(const std::string& key);
 // its digit value as menuChoice.
 const std::string& ReadMenuKey(Program& p);
 
+// The column at which `text` starts when centred on the screen's centre
+// column (the nearest whole number, a half to the even neighbour).
+int CentredColumn(const Program& p, std::string_view text);
+
 // Writing at the cursor in the current colours.
 void Print(Program& p, std::string_view text);
 void PrintLine(Program& p, std::string_view text = {});
