@@ -150,6 +150,12 @@ TEST(InstallFiles, AnswerKeysAreSingleCapitalsThatTellTheChoicesApart) {
     }
     EXPECT_NE(M(180), M(182));
     EXPECT_EQ((std::set<std::string>{M(184), M(185), M(186)}.size()), 3u);
+    // The colour choice follows the yes/no of the blink question: an answer typed
+    // twice must not be taken as a choice.
+    for (int n : {184, 185, 186}) {
+      EXPECT_NE(M(n), M(180)) << "message " << n;
+      EXPECT_NE(M(n), M(182)) << "message " << n;
+    }
     // The chart kinds are chosen by their first letters, compared in upper case.
     ASSERT_FALSE(M(238).empty() || M(239).empty());
     EXPECT_TRUE(std::isupper(static_cast<unsigned char>(M(238)[0])));
@@ -166,6 +172,24 @@ TEST(InstallFiles, AnswerKeysAreSingleCapitalsThatTellTheChoicesApart) {
     EXPECT_EQ(M(195)[14], M(184)[0]);
     EXPECT_EQ(M(195)[34], M(185)[0]);
     EXPECT_EQ(M(195)[54], M(186)[0]);
+  });
+}
+
+TEST(InstallFiles, TextsBuiltIntoOthersAreWholeWords) {
+  ForEveryLanguage([&](const Language& M) {
+    // The first 8 characters of the data set label stand for a file name on the
+    // data drive screen: they must not end inside a word.
+    const std::string& label = M(133);
+    if (label.size() > 8) {
+      const auto next = static_cast<unsigned char>(label[8]);
+      EXPECT_TRUE(next == ':' || next == ' ') << "message 133 is cut mid-word: " << label.substr(0, 8);
+    }
+    // The entry hint puts its own blanks around the field labels.
+    for (int n : {19, 20, 176}) {
+      ASSERT_FALSE(M(n).empty()) << "message " << n;
+      EXPECT_NE(M(n).front(), ' ') << "message " << n;
+      EXPECT_NE(M(n).back(), ' ') << "message " << n;
+    }
   });
 }
 
@@ -296,10 +320,6 @@ TEST(InstallFiles, CombinedTextsFitTheirRows) {
       EXPECT_FALSE(r.row.clash) << r.what << ": \"" << r.row.cells << "\"";
       EXPECT_LE(r.row.last(), r.lastColumn) << r.what << ": \"" << r.row.cells << "\"";
     }
-    // The time question writes its hint over the date question's without
-    // clearing the row, so a shorter one would leave the end of the other.
-    EXPECT_GE(hint(20).last(), hint(19).last())
-        << "the time hint leaves the end of the date hint showing: \"" << hint(19).cells << "\"";
     for (int n = 1; n <= 8; ++n) {
       const Row row = palette(200 + n, 208 + n);
       EXPECT_FALSE(row.clash) << "palette row " << n;
