@@ -1,5 +1,6 @@
 // The analyses whose results fill one page: the whole-data-set average, the
 // time-weighted average and the extremes of the moving window.
+#include <cmath>
 #include <string>
 
 #include "config/textforms.h"
@@ -113,8 +114,10 @@ void MovingWindowExtremes(Program& p) {
   UpdateScreen(p);
 
   const std::string& stopKey = p.message(171);
+  // The slide stops before an index past the span's end (3.8 ends with reading
+  // 3), where the table and the chart stop too.
   const WindowExtremes w = MovingWindowExtremesOf(
-      d, a.windowLength, static_cast<int>(NearestWhole(r.windowStart)), static_cast<int>(NearestWhole(r.windowEnd)),
+      d, a.windowLength, static_cast<int>(NearestWhole(r.windowStart)), static_cast<int>(std::floor(r.windowEnd)),
       [&] {
         const auto key = TakeWaitingKey(p);
         return key && UpperCase(*key) == stopKey;

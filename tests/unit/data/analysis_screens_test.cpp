@@ -126,6 +126,8 @@ TEST(MovingWindowExtremes, HandsTheExtremesToTheReport) {
       // A start between two readings: the windows are those from its nearest reading.
       {"fractional start", OneToTen(), "4\r0:0:25\r0:1:40\r", 18, 34, 6, 10},
       {"no valid window", {1, X, 3, X, 5}, "2\r0:0:0\r0:0:50\r", NAN, NAN, 0, 0},
+      // A span ending at 4.8 ends with reading 3, as the table's does: reading 4 stays out.
+      {"end between two readings", {1, 2, 3, 4, 50}, "2\r0:0:0\r0:0:48\r", 3, 7, 2, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
