@@ -21,6 +21,10 @@ struct MenuTransfer {
 
 struct ProgramEnd {};
 
+// The operator answered "yes" to the exit question that Ctrl-C asked at a
+// wait for a key: the menus end the program as the main menu's exit does.
+struct ExitConfirmed {};
+
 // Program steps that the error handler treats specially.
 enum class Step {
   None,

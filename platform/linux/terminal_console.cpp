@@ -89,6 +89,7 @@ TerminalConsole::TerminalConsole() {
   // mode. Nor does it look for waiting keys to cut a redraw short.
   keypad(stdscr, FALSE);
   typeahead(-1);
+  deliverInterruptKey();
   if (has_colors() && start_color() == OK && COLORS >= 8) colours_ = COLORS;
   cursorStyleCap_ = StringCapability("Ss");
   werase(stdscr);
@@ -249,42 +250,42 @@ void TerminalConsole::bell() {
   if (!suspended_) beep();
 }
 
-// Takes what the terminal has sent (poll() has said there is something).
-void TerminalConsole::readInput() {
-  char bytes[256];
+// Ctrl-C comes as the key 3: the program asks before it ends. Only the
+// interrupt character goes; the terminal's other signal keys stay as they
+// are, and a SIGINT sent from outside still ends the program. The mode is the
+// library's program mode, so it comes back after the shell.
+void TerminalConsole::deliverInterruptKey() {
+  termios mode{};
+  if (tcgetattr(fileno(stdin), &mode) != 0) return;
+  mode.c_cc[VINTR] = _POSIX_VDISABLE;
+  if (tcsetattr(fileno(stdin), TCSANOW, &mode) == 0) def_prog_mode();
+}
+
+milliseconds TerminalConsole::now() { return Now(); }
+
+// One read of what the terminal has sent. The buffer holds the terminal's
+// whole input queue, so that a flush takes everything typed so far.
+std::string TerminalConsole::receive(milliseconds timeout) {
+  presentAttached();
+  if (WaitForFd(STDIN_FILENO, POLLIN, timeout).result != WaitResult::Ready) return {};
+  char bytes[4096];
   const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (n > 0) {
-    keys_.feed({bytes, static_cast<std::size_t>(n)}, Now());
-    return;
-  }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n > 0) return std::string(bytes, static_cast<std::size_t>(n));
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return {};
   throw TerminationRequested{0};  // end of input, or EIO: the terminal hung up
 }
 
 std::optional<std::string> TerminalConsole::pollKey(milliseconds timeout) {
-  const milliseconds deadline = Now() + timeout;
-  for (;;) {
-    presentAttached();
-    ThrowIfTerminationPending();
-    const milliseconds now = Now();
-    if (auto key = keys_.next(now)) {
-      if (key->kind == DecodedKey::Kind::Key) return key->key;
-      if (key->kind == DecodedKey::Kind::Refused) return kRefusedKey;
-      continue;
-    }
-    // Bytes that begin a sequence are waited for until they are decided, even
-    // when the caller only looks: a key has either come or not.
-    milliseconds wait{-1};
-    if (const auto decided = keys_.decidedAt())
-      wait = std::max(milliseconds{1}, *decided - now);
-    else if (timeout.count() >= 0)
-      wait = std::max(milliseconds{0}, deadline - now);
-    const WaitOutcome outcome = WaitForFd(STDIN_FILENO, POLLIN, wait);
-    if (outcome.result == WaitResult::Ready)
-      readInput();
-    else if (outcome.result == WaitResult::TimedOut && keys_.empty())
-      return std::nullopt;
-  }
+  presentAttached();
+  ThrowIfTerminationPending();
+  const auto key = keys_.next(timeout);
+  if (!key) return std::nullopt;
+  return key->kind == DecodedKey::Kind::Refused ? kRefusedKey : key->key;
+}
+
+void TerminalConsole::discardTypeAhead() {
+  ThrowIfTerminationPending();
+  keys_.discard();
 }
 
 }  // namespace qm::host

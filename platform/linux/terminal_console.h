@@ -13,14 +13,14 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/key_sequences.h"
+#include "platform/key_reader.h"
 #include "platform/screen_buffer.h"
 
 struct screen;  // the terminal library's SCREEN
 
 namespace qm::host {
 
-class TerminalConsole : public Display, public Keyboard {
+class TerminalConsole : public Display, public Keyboard, private KeyReader::ByteSource {
  public:
   // Takes the terminal on standard input and output and is usable at once.
   // Throws std::runtime_error when there is no usable terminal.
@@ -37,6 +37,7 @@ class TerminalConsole : public Display, public Keyboard {
   // character the program cannot take comes as kRefusedKey. The end of the
   // terminal's input (a hang-up) throws TerminationRequested.
   std::optional<std::string> pollKey(std::chrono::milliseconds timeout) override;
+  void discardTypeAhead() override;
 
   // The program's screen, kept up to date before every wait for a key or a pause.
   void attach(const ScreenBuffer& screen) { attached_ = &screen; }
@@ -52,7 +53,10 @@ class TerminalConsole : public Display, public Keyboard {
   void showSizeNotice(const ScreenBuffer& screen, int height, int width);
   void setCursorStyle(int style);
   short pairFor(int fg, int bg);
-  void readInput();
+  // The terminal's bytes for the key reader; each wait first brings the screen up to date.
+  KeyReader::Time now() override;
+  std::string receive(KeyReader::Time timeout) override;
+  void deliverInterruptKey();
   void armCrashRestore();
 
   ::screen* terminal_ = nullptr;
@@ -67,7 +71,7 @@ class TerminalConsole : public Display, public Keyboard {
   std::uint64_t shownVersion_ = 0;
   bool redrawDue_ = true;
 
-  KeySequences keys_;            // bytes read from the terminal, not yet keys
+  KeyReader keys_{*this};        // bytes read from the terminal, not yet keys
 
   termios normalMode_{};         // the terminal's mode before the program took it
   std::optional<std::string> restoreSequence_;  // what a crash sends to give it back

@@ -99,12 +99,11 @@ void RunShell(Program& p) {
 }
 
 void ExitProgram(Program& p) {
-  ClearPromptLines(p, p.layout.bottomRow);
-  Print(p, p.message(179) + "   " + p.message(180) + "   " + p.message(182));
-  Beep(p);
-  const int answer = PollAnswer(p, {p.message(182), p.message(180)});
-  ClearPromptLines(p, p.layout.bottomRow);
-  if (answer == 0) return;
+  if (AskToEnd(p)) LeaveProgram(p);
+}
+
+void LeaveProgram(Program& p) {
+  p.currentMenu = kMainMenu;  // a write that fails is reported above the main menu
   if (p.exitWriteFailed) {
     // The operator has been told that the setup could not be written: one
     // more try, and the program ends whether or not it succeeds.

@@ -22,12 +22,17 @@ void RunMenus(Program& p, int menu) {
 void RunMenus(Program& p, const std::function<void()>& first) {
   MenuTransfer next{kMainMenu};
   bool started = false;
+  bool leaving = false;  // the exit question asked by Ctrl-C was confirmed
   for (;;) {
     try {
       try {
         if (!started) {
           started = true;
           first();
+        }
+        if (leaving) {
+          leaving = false;
+          LeaveProgram(p);
         }
         Enter(p, next);
       } catch (const RunTimeError& e) {
@@ -37,6 +42,8 @@ void RunMenus(Program& p, const std::function<void()>& first) {
       }
     } catch (const MenuTransfer& to) {
       next = to;
+    } catch (const ExitConfirmed&) {
+      leaving = true;
     } catch (const RunTimeError& e) {
       // An error inside one of the handler's own recovery steps.
       try {

@@ -28,6 +28,9 @@ void MenuEntry(Program& p, int menu);
 void RunShell(Program& p);
 // Asks whether to end; returns only when the operator declines.
 void ExitProgram(Program& p);
+// The exit confirmed (at key 8, or after Ctrl-C at any wait): writes the
+// setup and ends the program. A failed write is reported, and the main menu follows.
+[[noreturn]] void LeaveProgram(Program& p);
 
 // Runs `first` (an action that ends by entering a menu), then the menus, until
 // the program ends (ProgramEnd). Every run-time error on the way goes to the

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "config/textforms.h"
+#include "control.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -19,6 +21,88 @@ std::optional<std::string> nextKey(Program& p, std::chrono::milliseconds timeout
     auto key = p.os.keyboard.pollKey(timeout);
     if (!key || *key != kRefusedKey) return key;
     Beep(p);
+  }
+}
+
+// What the exit question asked at a wait covers: one row's cells, and the
+// colours and the cursor it leaves changed.
+struct KeptRow {
+  int row;
+  std::vector<Cell> cells;
+  int fg, bg, border;
+  int cursorRow, cursorCol;
+  bool cursorVisible;
+  int shapeFirst, shapeLast;
+};
+
+KeptRow Keep(const ScreenBuffer& s, int row) {
+  KeptRow k{row, {}, s.foreground(), s.background(), s.border(), s.cursorRow(), s.cursorCol(),
+            s.cursorVisible(), s.cursorShapeFirst(), s.cursorShapeLast()};
+  for (int c = 1; c <= s.cols(); ++c) k.cells.push_back(s.at(row, c));
+  return k;
+}
+
+void WriteCell(ScreenBuffer& s, int row, int col, const Cell& cell) {
+  s.moveCursor(row, col);
+  s.setColours(cell.fg, cell.bg);
+  const char ch = static_cast<char>(cell.ch);
+  s.write(std::string_view(&ch, 1));
+}
+
+void PutBack(ScreenBuffer& s, const KeptRow& k) {
+  for (int c = 1; c <= s.cols() && c <= static_cast<int>(k.cells.size()); ++c)
+    WriteCell(s, k.row, c, k.cells[static_cast<size_t>(c - 1)]);
+  // A cursor just past the last column (the row written to its end) is put
+  // back there by writing that last cell once more.
+  if (k.cursorCol > s.cols())
+    WriteCell(s, k.cursorRow, s.cols(), s.at(k.cursorRow, s.cols()));
+  else
+    s.moveCursor(k.cursorRow, k.cursorCol);
+  s.setColours(k.fg, k.bg);
+  s.setBorder(k.border);
+  s.setCursorVisible(k.cursorVisible);
+  s.setCursorShape(k.shapeFirst, k.shapeLast);
+}
+
+// Ctrl-C at a wait for a key: the exit question on the bottom row. "Yes" ends
+// the program; "no" puts the row back as it was, and the wait goes on.
+void AskToEndAtAWait(Program& p) {
+  const KeptRow kept = Keep(p.screen, p.layout.bottomRow);
+  const int extraLines = p.console.promptExtraLines;
+  const std::string lastKey = p.console.lastKey;
+  p.console.promptExtraLines = 0;  // the question takes the bottom row alone
+  if (AskToEnd(p)) throw ExitConfirmed{};
+  p.console.promptExtraLines = extraLines;
+  p.console.lastKey = lastKey;
+  PutBack(p.screen, kept);
+}
+
+// What Ctrl-C is to a wait: the exit question, or (at that question itself,
+// and before the program is under way) a key like any other.
+enum class CtrlC { AsksToEnd, IsAKey };
+
+void readKey(Program& p, CtrlC ctrlC) {
+  for (;;) {
+    std::optional<std::string> key;
+    while (!key) key = nextKey(p, kWaitForever);
+    if (*key == kCtrlCKey && ctrlC == CtrlC::AsksToEnd && p.mainHandlerInstalled) {
+      AskToEndAtAWait(p);
+      continue;
+    }
+    p.console.lastKey = *key;
+    return;
+  }
+}
+
+int pollAnswer(Program& p, std::initializer_list<std::string_view> answers, CtrlC ctrlC) {
+  for (;;) {
+    readKey(p, ctrlC);
+    std::string upper = UpperCase(p.console.lastKey);
+    int index = 0;
+    for (std::string_view answer : answers) {
+      if (upper == answer) return index;
+      ++index;
+    }
   }
 }
 
@@ -78,8 +162,11 @@ void ClearPromptLines(Program& p, int row) {
 
 void ClearScreen(Program& p) { p.screen.clear(); }
 
+// What is there at this moment goes, once, Ctrl-C included: keys that keep
+// coming cannot hold the wait that follows.
 void FlushKeys(Program& p) {
-  while (auto key = nextKey(p, std::chrono::milliseconds{0})) p.console.lastKey = *key;
+  present(p);
+  p.os.keyboard.discardTypeAhead();
 }
 
 void WaitKey(Program& p) {
@@ -87,11 +174,7 @@ void WaitKey(Program& p) {
   ReadKey(p);
 }
 
-void ReadKey(Program& p) {
-  std::optional<std::string> key;
-  while (!key) key = nextKey(p, kWaitForever);
-  p.console.lastKey = *key;
-}
+void ReadKey(Program& p) { readKey(p, CtrlC::AsksToEnd); }
 
 void WaitEnter(Program& p) {
   SetCursor(p, p.layout.bottomRow, 1, 0);
@@ -105,15 +188,16 @@ std::optional<std::string> TakeWaitingKey(Program& p) {
 }
 
 int PollAnswer(Program& p, std::initializer_list<std::string_view> answers) {
-  for (;;) {
-    ReadKey(p);
-    std::string upper = UpperCase(p.console.lastKey);
-    int index = 0;
-    for (std::string_view answer : answers) {
-      if (upper == answer) return index;
-      ++index;
-    }
-  }
+  return pollAnswer(p, answers, CtrlC::AsksToEnd);
+}
+
+bool AskToEnd(Program& p) {
+  ClearPromptLines(p, p.layout.bottomRow);
+  Print(p, p.message(179) + "   " + p.message(180) + "   " + p.message(182));
+  Beep(p);
+  const int answer = pollAnswer(p, {p.message(182), p.message(180)}, CtrlC::IsAKey);
+  ClearPromptLines(p, p.layout.bottomRow);
+  return answer == 1;
 }
 
 int CentredColumn(const Program& p, std::string_view text) {

@@ -19,6 +19,10 @@ void SetColour(Program& p, int mode);
 void Beep(Program& p);
 void ClearPromptLines(Program& p, int row);
 void ClearScreen(Program& p);
+// Every wait for a key the program acts on (WaitKey, ReadKey, WaitEnter,
+// PollAnswer, ReadMenuKey) takes Ctrl-C as the exit question (AskToEnd):
+// "yes" throws ExitConfirmed, "no" puts the bottom row, the colours and the
+// cursor back and the wait goes on. A flush and TakeWaitingKey ask nothing.
 void FlushKeys(Program& p);
 void WaitKey(Program& p);
 // Waits for the next key without discarding type-ahead (the line editor's read).
@@ -29,6 +33,10 @@ std::optional<std::string> TakeWaitingKey(Program& p);
 // Answer polling: reads keys (typed-ahead ones included, none discarded) until
 // one's upper-case form equals one of the answers; returns its index.
 int PollAnswer(Program& p, std::initializer_list<std::string_view> answers);
+// The exit question on the bottom row: message 179 and the two answer
+// letters, the signal, and answer polling (Ctrl-C is no answer there). The
+// row is blank afterwards. True when the operator confirms.
+bool AskToEnd(Program& p);
 // The numeric value of a menu key: a digit gives 0 to 9, every other key 0.
 int KeyValue(const std::string& key);
 // A menu's key: waits for one (type-ahead discarded) and keeps it as menuKey,

@@ -10,7 +10,8 @@ namespace {
 using SignalsTest = QmlinkTest;
 
 TEST_F(SignalsTest, EndingSignalsEndTheOrderlyWay) {
-  for (int signal : {SIGTERM, SIGQUIT, SIGUSR1, SIGALRM}) {
+  // SIGINT too: sent from outside it ends the program, though Ctrl-C typed is a key.
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal));
     auto& s = start();
     ASSERT_TRUE(startToMainMenu());

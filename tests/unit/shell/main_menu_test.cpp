@@ -179,5 +179,45 @@ TEST(ExitProgram, TheExitAfterAFailedWriteTriesOnceMore) {
   EXPECT_EQ(f.os.files.files.count("SETUP.PGM"), 1u);
 }
 
+// Ctrl-C at any menu asks the exit question: declined, the menu is as it was
+// and takes its next key; confirmed, the program ends as key 8 ends it.
+TEST(CtrlC, AtAMenuAsksTheExitQuestion) {
+  MenuFixture drawn;
+  EXPECT_FALSE(drawn.runUntilScriptEnds());
+
+  MenuFixture declined;
+  declined.os.keys.press("\x03n");
+  EXPECT_FALSE(declined.runUntilScriptEnds());
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(declined.row(r), drawn.row(r)) << r;
+  EXPECT_EQ(declined.beeps(), 1);
+  EXPECT_TRUE(declined.os.files.writes.empty());
+
+  // The menu's next key after "no" is its own: key 8 asks again.
+  for (const char* keys : {"\x03y", "5\x03y", "\x03n8y"}) {
+    SCOPED_TRACE(keys);
+    MenuFixture confirmed;
+    confirmed.os.keys.press(keys);
+    EXPECT_TRUE(confirmed.runUntilScriptEnds());
+    EXPECT_EQ(confirmed.os.files.writes, std::vector<std::string>{"SETUP.PGM"});
+  }
+}
+
+// A setup that cannot be written is reported above the main menu, whichever
+// menu the question was asked at; the next exit ends whether or not it can.
+TEST(CtrlC, AFailedWriteIsReportedAndTheMainMenuFollows) {
+  MenuFixture f;
+  f.os.files.files["SETUP.PGM"] = "the old setup";
+  f.os.files.failWrite["SETUP.PGM"] = 61;
+  f.os.keys.press("5\x03y");
+  EXPECT_FALSE(f.runUntilScriptEnds());
+  EXPECT_EQ(f.row(1), "M51");
+  EXPECT_EQ(f.row(25), "M12");
+  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+
+  f.os.keys.press("\x03y");
+  EXPECT_TRUE(f.runUntilScriptEnds());
+  EXPECT_EQ(f.os.files.files["SETUP.PGM"], "the old setup");
+}
+
 }  // namespace
 }  // namespace qm

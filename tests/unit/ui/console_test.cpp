@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "control.h"
 #include "platform/runtime_error.h"
 #include "support/program_fixture.h"
+#include "ui/line_editor.h"
 
 namespace qm {
 namespace {
@@ -136,6 +139,107 @@ TEST(PollAnswer, TakesTypeAheadAndComparesInUpperCase) {
   ProgramFixture f;
   f.os.keys.type("q\x82");  // \x82 is e-acute, its capital \x90
   EXPECT_EQ(PollAnswer(f.p, {"Y", "\x90"}), 1);
+}
+
+// Ctrl-C at a wait for a key: the exit question on the bottom row.
+struct CtrlCFixture : ProgramFixture {
+  CtrlCFixture() {
+    p.messages.entries[180] = "Y";
+    p.messages.entries[182] = "N";
+    p.mainHandlerInstalled = true;
+  }
+};
+
+::testing::AssertionResult SameScreen(const ScreenBuffer& a, const ScreenBuffer& b) {
+  for (int r = 1; r <= a.rows(); ++r)
+    for (int c = 1; c <= a.cols(); ++c)
+      if (!(a.at(r, c) == b.at(r, c))) return ::testing::AssertionFailure() << "cell " << r << "," << c;
+  if (a.cursorRow() != b.cursorRow() || a.cursorCol() != b.cursorCol())
+    return ::testing::AssertionFailure() << "cursor at " << a.cursorRow() << "," << a.cursorCol();
+  if (a.cursorVisible() != b.cursorVisible() || a.cursorShapeFirst() != b.cursorShapeFirst() ||
+      a.foreground() != b.foreground() || a.background() != b.background() || a.border() != b.border())
+    return ::testing::AssertionFailure() << "cursor look or colours";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(CtrlC, AsksTheExitQuestionOnTheBottomRow) {
+  CtrlCFixture f;
+  f.os.keys.press("\x03");
+  EXPECT_THROW(ReadKey(f.p), fake::ScriptExhausted);
+  EXPECT_EQ(f.row(25), "M179   Y   N");
+  EXPECT_EQ(f.beeps(), 1);
+
+  CtrlCFixture confirmed;
+  confirmed.os.keys.press("\x03y");
+  EXPECT_THROW(WaitKey(confirmed.p), ExitConfirmed);
+  EXPECT_EQ(confirmed.row(25), "");
+}
+
+// "No" puts back the bottom row, the colours and the cursor, and the wait
+// goes on where it was; Ctrl-C at the question itself is no answer.
+TEST(CtrlC, DeclinedTheWaitGoesOnWithTheScreenAsItWas) {
+  const struct {
+    const char* what;
+    int cursorRow, cursorColumn;  // where the screen's last write left the cursor
+    std::string keys;
+  } cases[] = {
+      {"cursor inside a row", 12, 7, "\x03nk"},
+      {"cursor past the end of the bottom row", 25, 81, "\x03nk"},
+      {"Ctrl-C at the question", 12, 7, "\x03\x03zNk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlCFixture f;
+    f.p.screen.setColours(14, 1);
+    f.p.screen.moveCursor(24, 1);
+    f.p.screen.write(std::string(80, 'a'));
+    f.p.screen.write(std::string(79, 'b'));
+    f.p.screen.setColours(3, 2);
+    f.p.screen.write("c");
+    f.p.screen.setColours(15, 4);
+    f.p.screen.moveCursor(c.cursorRow, std::min(c.cursorColumn, 80));
+    if (c.cursorColumn > 80) f.p.screen.write("c");
+    f.p.screen.setCursorVisible(true);
+    f.p.console.promptExtraLines = 2;
+    const ScreenBuffer before = f.p.screen;
+    f.os.keys.press(c.keys);
+    ReadKey(f.p);
+    EXPECT_EQ(f.p.console.lastKey, "k");
+    EXPECT_EQ(f.beeps(), 1);
+    EXPECT_TRUE(SameScreen(f.p.screen, before));
+    EXPECT_EQ(f.p.console.promptExtraLines, 2);
+  }
+}
+
+TEST(CtrlC, ATypedLineGoesOnAfterTheQuestionIsDeclined) {
+  CtrlCFixture f;
+  f.p.screen.moveCursor(25, 10);
+  f.os.keys.press("ab\x03ncd\r");
+  EXPECT_EQ(ReadTypedLine(f.p), "abcd");
+  EXPECT_EQ(f.row(25), "         abcd");
+}
+
+// Keys typed ahead are dropped, Ctrl-C with them, and a look for the stop
+// key of a running display asks nothing; before the program is under way
+// (the start-up's last key) Ctrl-C is a key like any other.
+TEST(CtrlC, FlushesLooksAndTheStartUpAskNothing) {
+  CtrlCFixture flushed;
+  flushed.os.keys.type("\x03");
+  flushed.os.keys.press("k");
+  WaitKey(flushed.p);
+  EXPECT_EQ(flushed.p.console.lastKey, "k");
+
+  CtrlCFixture looked;
+  looked.os.keys.type("\x03");
+  EXPECT_EQ(TakeWaitingKey(looked.p), kCtrlCKey);
+
+  CtrlCFixture startingUp;
+  startingUp.p.mainHandlerInstalled = false;
+  startingUp.os.keys.press("\x03");
+  WaitKey(startingUp.p);
+  EXPECT_EQ(startingUp.p.console.lastKey, kCtrlCKey);
+
+  for (const CtrlCFixture* f : {&flushed, &looked, &startingUp}) EXPECT_EQ(f->beeps(), 0);
 }
 
 TEST(PrintNumber, StartsANewLineWhenTheNumberDoesNotFit) {
