@@ -52,7 +52,7 @@ void askClockValue(Program& p, int promptMessage, int labelMessage, bool clearRo
   p.field.fieldColumn = p.screen.cursorCol();
   PrintLine(p, current);
   p.entry.entryLabel = p.message(labelMessage);
-  ValueEntryLine(p);
+  ValueEntryLine(p, static_cast<int>(current.size()));
 }
 
 // A typed value in the right form; a wrong form is refused, and the
@@ -79,12 +79,12 @@ std::optional<TypedTime> ParseTypedTime(const std::string& text) {
   return TypedTime{(*v)[0], (*v)[1], (*v)[2]};
 }
 
-void ValueEntryLine(Program& p) {
+void ValueEntryLine(Program& p, int standing) {
   // The row may still hold a longer hint (the date's before the time's).
   ClearPromptLines(p, p.layout.bottomRow);
   Print(p, p.message(13) + " " + p.entry.entryLabel + p.message(14) + " " + p.entry.entryLabel);
   SetCursor(p, p.layout.promptRow, p.field.fieldColumn, 0);
-  const std::string item = KeyboardItem(ReadTypedLine(p));
+  const std::string item = KeyboardItem(ReadTypedLine(p, standing));
   if (item.empty()) {
     p.entry.dateEntry = p.clock.dateText();
     p.entry.timeEntry = p.clock.timeText();

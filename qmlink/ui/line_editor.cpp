@@ -1,5 +1,7 @@
 #include "ui/line_editor.h"
 
+#include <algorithm>
+
 #include "ui/console.h"
 
 namespace qm {
@@ -7,28 +9,33 @@ namespace {
 
 constexpr size_t kLongestLine = 255;
 
-// Shows one character of the line at its place; places past the bottom of the
-// screen are not shown (the line still holds them).
-void show(Program& p, int row, int column, size_t index, char ch) {
-  const int cols = p.screen.cols();
-  const int offset = column - 1 + static_cast<int>(index);
-  const int r = row + offset / cols;
-  if (r > p.screen.rows()) return;
-  p.screen.moveCursor(r, offset % cols + 1);
-  p.screen.write(std::string_view(&ch, 1));
-}
+// The place of the line's characters on its row: the line holds more than
+// the row shows; a character past the last column a row may use (the
+// screen's last column is never written, so it never scrolls) is held
+// without being drawn, and the row below is never touched.
+struct LinePlace {
+  int row, column, lastShown;
 
-void placeCursor(Program& p, int row, int column, size_t length) {
-  const int cols = p.screen.cols();
-  const int offset = column - 1 + static_cast<int>(length);
-  const int r = row + offset / cols;
-  if (r <= p.screen.rows()) p.screen.moveCursor(r, offset % cols + 1);
-}
+  LinePlace(const Program& p, int row, int column)
+      : row(row), column(column), lastShown(std::min(p.layout.lastColumn, p.screen.cols())) {}
+
+  void show(Program& p, size_t index, char ch) const {
+    const int c = column + static_cast<int>(index);
+    if (c > lastShown) return;
+    p.screen.moveCursor(row, c);
+    p.screen.write(std::string_view(&ch, 1));
+  }
+  // The cursor after `length` characters: at the next character's place, or
+  // just past the last one shown while more are held.
+  void placeCursor(Program& p, size_t length) const {
+    p.screen.moveCursor(row, std::min(column + static_cast<int>(length), lastShown + 1));
+  }
+};
 
 }  // namespace
 
-std::string ReadTypedLine(Program& p) {
-  const int row = p.screen.cursorRow(), column = p.screen.cursorCol();
+std::string ReadTypedLine(Program& p, int standing) {
+  const LinePlace place(p, p.screen.cursorRow(), p.screen.cursorCol());
   std::string line;
   for (;;) {
     ReadKey(p);
@@ -37,18 +44,19 @@ std::string ReadTypedLine(Program& p) {
     if (key == "\x08" || key == std::string("\0K", 2)) {
       if (!line.empty()) {
         line.pop_back();
-        show(p, row, column, line.size(), ' ');
+        place.show(p, line.size(), ' ');
       }
     } else if (key == "\x1b") {
-      for (size_t i = 0; i < line.size(); ++i) show(p, row, column, i, ' ');
+      for (size_t i = 0; i < line.size(); ++i) place.show(p, i, ' ');
       line.clear();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
       if (line.size() < kLongestLine) {
-        show(p, row, column, line.size(), key[0]);
+        for (; standing > 0; --standing) place.show(p, static_cast<size_t>(standing - 1), ' ');
+        place.show(p, line.size(), key[0]);
         line.push_back(key[0]);
       }
     }
-    placeCursor(p, row, column, line.size());
+    place.placeCursor(p, line.size());
   }
   return line;
 }

@@ -93,7 +93,7 @@ void BaudRateScreen(Program& p) {
     PrintLine(p, p.setup.baudRate);
     // An empty line leaves the entry as it was: the rate in use at first,
     // a refused rate after a refusal.
-    ValueEntryLine(p);
+    ValueEntryLine(p, static_cast<int>(p.setup.baudRate.size()));
     if (AcceptedBaudRate(e.baudEntry)) break;
     Beep(p);
   }

@@ -105,5 +105,63 @@ TEST(EditField, DrawsTheBracketedBarAroundTheDefault) {
   EXPECT_EQ(f.p.screen.cursorCol(), 6);
 }
 
+// The line holds more than the field's row can show: what does not fit is
+// held without being drawn (the row below and the last column stay as they
+// were), and Backspace, Esc and the cursor agree with what is shown.
+struct WideTypingFixture : ProgramFixture {
+  explicit WideTypingFixture(const std::string& keys) {
+    for (int r = 9; r <= 11; ++r) {
+      p.screen.moveCursor(r, 1);
+      p.screen.write(std::string(80, static_cast<char>('0' + r)));
+    }
+    before = p.screen;
+    p.field.fieldMaxLength = 8;
+    p.screen.moveCursor(10, 50);
+    os.keys.press(keys);
+  }
+  ::testing::AssertionResult besideUnchanged() const {
+    for (int r : {9, 11})
+      if (p.screen.rowText(r) != before.rowText(r)) return ::testing::AssertionFailure() << "row " << r;
+    if (!(p.screen.at(10, 80) == before.at(10, 80))) return ::testing::AssertionFailure() << "column 80";
+    return ::testing::AssertionSuccess();
+  }
+  ScreenBuffer before;
+};
+
+TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
+  const std::string forty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string shown;     // columns 50 to 79 before Enter, trailing blanks dropped
+    const char* accepted;  // nullptr: refused as too long
+  } cases[] = {
+      {"forty characters", forty, forty.substr(0, 30), nullptr},
+      {"forty, all but three taken back", forty + std::string(37, '\b'), "abc", "abc"},
+      {"forty taken back by Esc", forty + "\x1b" "xy", "xy", "xy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WideTypingFixture typing(c.keys);
+    EXPECT_THROW(EditField(typing.p), fake::ScriptExhausted);  // waiting for Enter
+    std::string row = typing.p.screen.rowText(10).substr(49, 30);
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, c.shown);
+    EXPECT_EQ(typing.p.screen.cursorRow(), 10);
+    EXPECT_EQ(typing.p.screen.cursorCol(), 50 + static_cast<int>(c.shown.size()));
+    EXPECT_TRUE(typing.besideUnchanged());
+
+    WideTypingFixture entered(c.keys + "\r");
+    if (c.accepted) {
+      EditField(entered.p);
+      EXPECT_EQ(entered.p.field.fieldValue, c.accepted);
+    } else {
+      EXPECT_THROW(EditField(entered.p), fake::ScriptExhausted);  // offered again
+      EXPECT_EQ(entered.beeps(), 1);
+    }
+    EXPECT_TRUE(entered.besideUnchanged());
+  }
+}
+
 }  // namespace
 }  // namespace qm

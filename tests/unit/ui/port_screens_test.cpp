@@ -153,6 +153,19 @@ TEST(BaudRateScreen, AcceptsTheSixRatesByValueAndKeepsTheTypedText) {
   EXPECT_EQ(refused.row(10), "M178  9600");  // the rate in use is shown, not the refused one
 }
 
+// The rate in use stands in the field until the first typed character, which
+// clears it: a rate typed over a longer one shows only what was typed.
+TEST(BaudRateScreen, TheTypedRateIsShownAlone) {
+  ScreenFixture f;
+  f.p.setup.baudRate = "9600";
+  f.os.keys.press("\b");  // changes nothing: the rate in use stays
+  EXPECT_FALSE(f.run(BaudRateScreen));
+  EXPECT_EQ(f.shownRow(10), "M178  9600");
+  f.os.keys.press("600");
+  EXPECT_FALSE(f.run(BaudRateScreen));
+  EXPECT_EQ(f.shownRow(10), "M178  600");
+}
+
 // The directory forms give one data path; "*" goes back to DATA\ without
 // asking for a directory.
 TEST(DataDriveScreen, TypedDirectoriesAndTheDataDirectory) {
