@@ -1,13 +1,16 @@
 // The table and the chart of a whole data set to a printer target of kind
 // file:, against writing the same bytes with plain buffered stdio.
 //
-//   report_bench [--rounds R]
+//   report_bench [--rounds R] [--passes N]
 //
-// A data set of 65535 two-byte readings; the table and the chart with one
-// reading a value or row, each printed through the program's report code,
-// output channel and printer port the way the output actions menu does while
-// printing. Each round then writes the bytes of that run with fopen, one
-// fwrite a line and fclose. The table gives medians of the rounds and their ranges.
+// A data set of 65535 two-byte readings 10 s apart; the table and the chart
+// with a period of 10 s (one reading a value or row), each printed through the
+// program's report code, output channel and printer port the way the output
+// actions menu does while printing. The yardstick writes the bytes of that
+// report with fopen, one fwrite a line and fclose. A round runs N passes of
+// each side, taking turns (the side that goes first turns from round to
+// round), and keeps each side's fastest pass; the ratio is taken within the
+// round. The table gives medians of the rounds and their ranges.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,13 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench_table.h"
+#include "link/config_block.h"
 #include "link/reading_pictures.h"
 #include "printer_file_program.h"
 #include "reports/analysis_reports.h"
@@ -32,12 +34,19 @@ namespace {
 using bench::Clock;
 using bench::SecondsSince;
 
+constexpr double kGoal = 3.0;  // report / stdio, for the table and the chart
+constexpr int kIntervalTicks = 10;  // 10 s between readings at one tick a second
+
 // One report through the program's report code to the file target; the seconds taken.
 double ProgramRun(const std::string& target, const std::function<void(qm::Program&)>& report) {
   bench::PrinterFileProgram run(target);
   qm::Program& p = run.p;
   // Over-range readings marked; the readings sweep the scale and now and then go over it.
   bench::TwoByteDataSet(p, true);
+  p.data.configBlock[8] = 0;
+  p.data.configBlock[9] = kIntervalTicks;
+  qm::CheckConfigBlock(p);
+  qm::DecodeConfigBlock(p);
   for (int i = 0; i < p.data.readingCount; ++i)
     p.data.readings[static_cast<std::size_t>(i)] =
         static_cast<std::int16_t>(i % 997 == 0 ? p.data.overRangeCount : (i * 37) % 1000);
@@ -45,7 +54,7 @@ double ProgramRun(const std::string& target, const std::function<void(qm::Progra
   p.data.currentTypeUnit = "PPM";
   p.range.windowStart = 0;
   p.range.windowEnd = p.data.readingCount;
-  p.range.period = 1;
+  p.range.period = 1;  // 10 s
   p.range.periodText = qm::FormatDuration(p.data, static_cast<float>(p.data.intervalTicks)).shortDurationText;
   p.analysis.barChart = true;
   return run.print(report);
@@ -64,16 +73,18 @@ double StdioRun(const std::string& path, const std::vector<std::string>& lines) 
 struct Measure {
   const char* name;
   std::function<void(qm::Program&)> report;
-  std::vector<double> program, stdio, ratio;
+  std::vector<double> program, stdio, ratio;  // each round's fastest passes and their ratio
   std::size_t bytes = 0, lines = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 9;
+  int rounds = 9, passes = 7;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::string(argv[i]) == "--rounds") rounds = std::max(3, std::atoi(argv[i + 1]));
+    const std::string option = argv[i];
+    if (option == "--rounds") rounds = std::max(5, std::atoi(argv[i + 1]));
+    if (option == "--passes") passes = std::max(1, std::atoi(argv[i + 1]));
   }
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("report_bench." + std::to_string(getpid()));
@@ -88,16 +99,29 @@ int main(int argc, char** argv) {
        }, {}, {}, {}},
       {"chart", [](qm::Program& p) { qm::PrintChart(p); }, {}, {}, {}},
   };
-  for (int round = 0; round < rounds; ++round) {
-    for (Measure& m : measures) {
-      std::filesystem::remove(target);
-      const double program = ProgramRun(target, m.report);
-      const std::string written = bench::ReadWhole(target);
-      const std::vector<std::string> split = bench::Lines(written);
-      m.bytes = written.size();
-      m.lines = split.size();
-      std::filesystem::remove(copy);
-      const double stdio = StdioRun(copy, split);
+  for (Measure& m : measures) {
+    // The yardstick's lines: what the report writes (the file target appends).
+    std::filesystem::remove(target);
+    ProgramRun(target, m.report);
+    const std::string written = bench::ReadWhole(target);
+    const std::vector<std::string> split = bench::Lines(written);
+    m.bytes = written.size();
+    m.lines = split.size();
+    for (int round = 0; round < rounds; ++round) {
+      double program = 1e9, stdio = 1e9;
+      for (int pass = 0; pass < 2 * passes; ++pass) {
+        if ((pass + round) % 2 == 0) {
+          std::filesystem::remove(target);
+          program = std::min(program, ProgramRun(target, m.report));
+        } else {
+          std::filesystem::remove(copy);
+          stdio = std::min(stdio, StdioRun(copy, split));
+        }
+      }
+      if (bench::ReadWhole(target) != written) {
+        std::fprintf(stderr, "%s: the report's bytes changed from one pass to the next\n", m.name);
+        return 1;
+      }
       m.program.push_back(program);
       m.stdio.push_back(stdio);
       m.ratio.push_back(program / stdio);
@@ -105,13 +129,17 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(dir);
 
-  std::printf("table and chart of 65535 readings (period 1) to a file: target, %d rounds\n", rounds);
+  std::printf("table and chart of 65535 readings 10 s apart, period 10 s (one reading a value or row),\n"
+              "to a file: target; %d rounds of %d passes a side taking turns, the fastest of each side\n",
+              rounds, passes);
   std::printf("%-34s %s\n", "", "median     (range)");
   for (const Measure& m : measures) {
+    const bench::Spread ratio = bench::SpreadOf(m.ratio);
     std::printf("%s: %zu bytes in %zu lines\n", m.name, m.bytes, m.lines);
     std::printf("  %-32s %s\n", "qmlink report code, ms", bench::Figure(m.program, 1e3).c_str());
     std::printf("  %-32s %s\n", "stdio fopen/fwrite/fclose, ms", bench::Figure(m.stdio, 1e3).c_str());
-    std::printf("  %-32s %s\n", "qmlink / stdio", bench::Figure(m.ratio, 1).c_str());
+    std::printf("  %-32s %s  <= %.2f %s\n", "qmlink / stdio", bench::Figure(m.ratio, 1).c_str(), kGoal,
+                ratio.median <= kGoal ? "met" : "MISSED");
   }
   return 0;
 }

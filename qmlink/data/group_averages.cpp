@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qm {
 
@@ -18,7 +19,8 @@ int SpanLastIndex(double windowEnd, int lastReadingIndex) {
 
 ReadingGroups::ReadingGroups(const std::vector<std::int16_t>& readings, int first, int last,
                              int groupSize, int overRangeCount, int offsetCounts, bool sumWithoutOffset)
-    : readings_(readings),
+    : readings_(readings.data()),
+      count_(static_cast<int>(readings.size())),
       i_(first),
       last_(last),
       size_(groupSize < 1 ? 1 : groupSize),
@@ -28,23 +30,42 @@ ReadingGroups::ReadingGroups(const std::vector<std::int16_t>& readings, int firs
 
 GroupSum ReadingGroups::next() {
   GroupSum g;
-  const int end = static_cast<int>(readings_.size());
-  for (int k = 0; k < size_; ++k) {
-    if (i_ >= 0 && i_ < end) {
-      const int reading = readings_[static_cast<std::size_t>(i_)];
-      if (reading - offsetCounts_ == overRangeCount_) {
-        skip_ = true;
-      } else if (!skip_) {
-        g.sum += reading - sumOffset_;
-        ++g.count;
+  next(&g, 1);
+  return g;
+}
+
+int ReadingGroups::next(GroupSum* out, int n) {
+  // The state in locals: the compiler need not keep it in memory reading by reading.
+  const std::int16_t* const readings = readings_;
+  const int count = count_, last = last_, size = size_;
+  const int overRange = overRangeCount_, offset = offsetCounts_, sumOffset = sumOffset_;
+  int i = i_;
+  bool skip = skip_;
+  int made = 0;
+  // The first group is made even when the span is done (it takes one reading).
+  for (; made < n && (made == 0 || i <= last); ++made) {
+    const int stop = std::max(i + 1, std::min(i + size, last + 1));
+    // Indices outside the readings are passed over without a reading.
+    const int to = std::min(stop, count);
+    std::int64_t sum = 0;
+    int usable = 0;
+    for (int k = std::max(i, 0); k < to; ++k) {
+      const int reading = readings[k];
+      if (reading - offset == overRange) {
+        skip = true;
+      } else if (!skip) {
+        sum += reading - sumOffset;
+        ++usable;
       } else {
-        skip_ = false;
+        skip = false;
       }
     }
-    ++i_;
-    if (i_ > last_) break;
+    out[made] = {sum, usable};
+    i = stop;
   }
-  return g;
+  i_ = i;
+  skip_ = skip;
+  return made;
 }
 
 }  // namespace qm

@@ -30,13 +30,19 @@ class ReadingGroups {
   // The next group: it takes at least one reading, then stops after
   // groupSize readings or past `last`.
   GroupSum next();
+  // The next groups into `out`: the first as next() makes it, then more
+  // while the span is not done, up to n in all; how many. One call for a
+  // table row, so that a row of one reading a cell does not pay a call for
+  // each reading.
+  int next(GroupSum* out, int n);
   // The index of the next group's first reading.
   int index() const { return i_; }
   // The span is done: the next index lies past `last`.
   bool done() const { return i_ > last_; }
 
  private:
-  const std::vector<std::int16_t>& readings_;
+  const std::int16_t* readings_;
+  int count_;  // readings held
   int i_, last_, size_;
   int overRangeCount_, offsetCounts_, sumOffset_;
   bool skip_ = false;  // the reading before was over range

@@ -2,6 +2,7 @@
 #include "reports/report_state.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
@@ -91,6 +92,13 @@ void OutputChannel::text(std::string_view t) {
     t.remove_prefix(n);
     if (column_ >= lineWidth_) endLine();
   }
+}
+
+void OutputChannel::laidOut(std::string_view bytes, int columns) {
+  if (end_ == End::None) throw RunTimeError(kBadFileNumber);
+  if (columns >= room()) throw std::logic_error("laid-out items that do not fit the line");
+  pending_.append(bytes);
+  column_ += columns;
 }
 
 void OutputChannel::blanks(int n) {

@@ -54,6 +54,14 @@ class OutputChannel {
   // on the screen they are dropped.
   void control(char c);
   void code(std::string_view bytes);
+  // The columns left on the printer's line: text items of fewer columns in
+  // all than this are only counted by the line rule. 0 on the screen, where
+  // every item goes through the rule.
+  int room() const { return end_ == End::Printer ? lineWidth_ - column_ : 0; }
+  // Text items and printer codes laid out beforehand, `columns` of the bytes
+  // text, fewer than room(): the same bytes and column as writing them one by
+  // one. A table row is then one call rather than one a cell.
+  void laidOut(std::string_view bytes, int columns);
   // Hands what is held for the printer to the port. The printer end hands
   // over whole lines once they fill a chunk, and everything at a flush: the
   // program flushes before it waits for the operator and when it closes.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,26 +26,106 @@ namespace {
 // Rows end by their own line ends: no automatic one inside a row on paper.
 constexpr int kRowLineWidth = 400;
 
+// Where a row's items go. They are held and handed to the channel as one
+// laid-out item while they fit in the rest of the printer's line, where the
+// line rule would only count them; from the first item that would not fit,
+// and on the screen from the start, each goes to the channel itself.
+class RowWriter {
+ public:
+  static constexpr std::size_t kPadded = 16;  // the storage of a cell's text at least
+
+  explicit RowWriter(OutputChannel& out) : out_(out) {}
+  // A row begins: held while the channel's line has room.
+  void start() { room_ = out_.room(); }
+  void text(std::string_view t) {
+    const int columns = columns_ + static_cast<int>(t.size());
+    if (columns < room_ && size_ + t.size() <= kBytes) {
+      std::memcpy(bytes_ + size_, t.data(), t.size());
+      size_ += t.size();
+      columns_ = columns;
+      return;
+    }
+    textBeyond(t);
+  }
+  // A cell's text, whose storage holds at least kPadded bytes: a short one
+  // is copied kPadded bytes at a time, which costs no call.
+  void paddedText(std::string_view t) {
+    const int columns = columns_ + static_cast<int>(t.size());
+    if (t.size() <= kPadded && columns < room_ && size_ + kPadded <= kBytes) {
+      std::memcpy(bytes_ + size_, t.data(), kPadded);
+      size_ += t.size();
+      columns_ = columns;
+      return;
+    }
+    text(t);
+  }
+  void code(std::string_view c) {
+    if (room_ > 0 && size_ + c.size() <= kBytes) {
+      std::memcpy(bytes_ + size_, c.data(), c.size());
+      size_ += c.size();
+      return;
+    }
+    pass();
+    out_.code(c);
+  }
+  // Hands over what is held.
+  void end() { pass(); }
+
+ private:
+  static constexpr std::size_t kBytes = 1024;
+
+  // An item that fits in the line but not in the buffer goes after what is
+  // held; one that does not fit in the line goes through the line rule, and
+  // so does the rest of the row.
+  void textBeyond(std::string_view t) {
+    pass();
+    const int length = static_cast<int>(t.size());
+    if (length < room_ && t.size() <= kBytes) {
+      std::memcpy(bytes_, t.data(), t.size());
+      size_ = t.size();
+      columns_ = length;
+      return;
+    }
+    room_ = 0;
+    out_.text(t);
+  }
+  void pass() {
+    const std::string_view held(bytes_, size_);
+    if (columns_ > 0) {
+      out_.laidOut(held, columns_);
+    } else if (size_ > 0) {
+      out_.code(held);
+    }
+    room_ -= columns_;
+    size_ = 0;
+    columns_ = 0;
+  }
+
+  OutputChannel& out_;
+  int room_ = 0;  // 0 or below: each item goes to the channel
+  int columns_ = 0;
+  std::size_t size_ = 0;
+  char bytes_[kBytes];
+};
+
+// The mark codes' bytes, made once for the table: the start codes before a
+// highlighted cell, the end codes after every cell. On the screen there are
+// none, and the colour changes instead.
+struct MarkCodes {
+  explicit MarkCodes(const Program& p) {
+    if (!p.report.printerOutput) return;
+    const PrinterSetup& s = p.printerSetup;
+    start = PrinterCodeBytes(s.markStartCode) + PrinterCodeBytes(s.markStartCode2);
+    end = PrinterCodeBytes(s.markEndCode) + PrinterCodeBytes(s.markEndCode2);
+  }
+  std::string start, end;
+};
+
 // One highlight for a cell: the mark codes on paper, the colour on the screen.
-void MarkOn(Program& p, int colour) {
-  SendPrinterCode(p, p.printerSetup.markStartCode);
-  SendPrinterCode(p, p.printerSetup.markStartCode2);
+void MarkOn(Program& p, RowWriter& row, const MarkCodes& codes, int colour) {
+  if (!codes.start.empty()) row.code(codes.start);
   SetColour(p, colour);
 }
-
-// The end codes go after every cell, highlighted or not, so their bytes are
-// made once for the table; the colour only changes back after a highlight.
-struct MarkEnd {
-  explicit MarkEnd(Program& p)
-      : bytes(p.report.printerOutput
-                  ? PrinterCodeBytes(p.printerSetup.markEndCode) + PrinterCodeBytes(p.printerSetup.markEndCode2)
-                  : std::string()) {}
-  void after(Program& p, bool marked) const {
-    if (!bytes.empty()) p.report.channel.code(bytes);
-    if (marked) SetColour(p, kNormal);
-  }
-  std::string bytes;
-};
 
 // A cell's value: the group's average in units.
 double CellValue(const GroupSum& g, double unitsPerCount) {
@@ -52,58 +133,60 @@ double CellValue(const GroupSum& g, double unitsPerCount) {
 }
 
 // The texts of the cell values. Groups repeat (with one reading a cell there
-// are at most maxCount + 1 of them), so each group's text is laid out once,
-// kept with its sum and count. The small table of slots holds entry numbers
-// and is probed from a group's hash to its entry or the first free slot; it
-// starts anew when half full, so probes stay short.
+// are at most maxCount + 1 of them), so a group's text is laid out once and
+// kept with its sum and count, in a slot picked by the sum: groups of one
+// count with sums less than kSlots apart never share a slot. A group whose
+// slot holds another one takes the slot over.
 class CellTexts {
  public:
   CellTexts(std::string picture, double unitsPerCount)
-      : picture_(std::move(picture)), unitsPerCount_(unitsPerCount), slots_(kSlots, kFree) {}
-  const std::string& of(const GroupSum& g) {
-    const std::uint64_t key =
-        static_cast<std::uint64_t>(g.sum) * 0x100000001B3u + static_cast<std::uint32_t>(g.count);
-    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
-    for (; slots_[i] != kFree; i = (i + 1) % kSlots) {
-      const Entry& e = entries_[slots_[i]];
-      if (e.sum == g.sum && e.count == g.count) return e.text;
+      : picture_(std::move(picture)), unitsPerCount_(unitsPerCount), slots_(kSlots) {}
+  std::string_view of(const GroupSum& g) {
+    const std::size_t i =
+        (static_cast<std::uint64_t>(g.sum) + static_cast<std::uint64_t>(g.count) * 0x9E3779B9u) & (kSlots - 1);
+    Slot& s = slots_[i];
+    if (s.length != 0 && s.sum == g.sum && s.count == g.count) return {s.text, s.length};
+    std::string text = PictureForm(picture_, CellValue(g, unitsPerCount_));
+    // Longer texts (a value too large for its picture) are not kept; the
+    // one made last is held with the padding a cell's text has.
+    if (text.empty() || text.size() > sizeof s.text) {
+      longText_ = text + std::string(RowWriter::kPadded, '\0');
+      return {longText_.data(), text.size()};
     }
-    if (entries_.size() == kSlots / 2) {
-      std::fill(slots_.begin(), slots_.end(), kFree);
-      entries_.clear();
-      return of(g);
-    }
-    slots_[i] = static_cast<std::uint16_t>(entries_.size());
-    entries_.push_back({g.sum, g.count, PictureForm(picture_, CellValue(g, unitsPerCount_))});
-    return entries_.back().text;
+    s.sum = g.sum;
+    s.count = g.count;
+    s.length = static_cast<std::uint8_t>(text.size());
+    text.copy(s.text, text.size());
+    return {s.text, s.length};
   }
 
  private:
-  static constexpr int kSlotBits = 12;
-  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  static constexpr std::uint16_t kFree = UINT16_MAX;
-  struct Entry {
-    std::int64_t sum;
-    int count;
-    std::string text;
+  static constexpr std::size_t kSlots = 4096;
+  struct Slot {
+    std::int64_t sum = 0;
+    int count = 0;
+    std::uint8_t length = 0;  // 0: no text kept
+    char text[19];  // at least RowWriter::kPadded
   };
+  static_assert(sizeof(Slot::text) >= RowWriter::kPadded);
   std::string picture_;
   double unitsPerCount_;
-  std::vector<std::uint16_t> slots_;  // entry numbers
-  std::vector<Entry> entries_;
+  std::vector<Slot> slots_;
+  std::string longText_;
 };
 
-void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts, const MarkEnd& markEnd) {
+void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts, const MarkCodes& codes,
+               RowWriter& row) {
   const DataSet& d = p.data;
   const AnalysisResults& results = p.analysis;
   bool marked = false;
   if (windowMarks) {
     const double v = g.count == 0 ? d.unitsPerCount * d.overRangeCount : CellValue(g, d.unitsPerCount);
     if (v == results.maxAverage) {
-      MarkOn(p, kBlinkHighlight);
+      MarkOn(p, row, codes, kBlinkHighlight);
       marked = true;
     } else if (v == results.minAverage) {
-      MarkOn(p, kBlinkAccent);
+      MarkOn(p, row, codes, kBlinkAccent);
       marked = true;
     }
   }
@@ -111,12 +194,16 @@ void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts
     // Counts with the offset as held; a cell without a usable reading stands at overRangeCount.
     const double a = g.count == 0 ? d.overRangeCount : static_cast<double>(g.sum) / g.count;
     if (results.markLowCounts <= a && a <= results.markHighCounts) {
-      MarkOn(p, kBlinkHighlight);
+      MarkOn(p, row, codes, kBlinkHighlight);
       marked = true;
     }
   }
-  p.report.channel.text(g.count == 0 ? std::string_view(" ******") : std::string_view(texts.of(g)));
-  markEnd.after(p, marked);
+  // A cell without a usable reading, with the padding of a cell's text.
+  static constexpr char kNoReading[RowWriter::kPadded] = " ******";
+  row.paddedText(g.count == 0 ? std::string_view(kNoReading, 7) : texts.of(g));
+  if (!codes.end.empty()) row.code(codes.end);
+  // The colour only changes back after a highlight.
+  if (marked) SetColour(p, kNormal);
 }
 
 }  // namespace
@@ -156,40 +243,51 @@ void PrintTable(Program& p) {
                        d.overRangeCount, d.offsetCounts, false);
   const bool windowMarks = d.windowMarksValid && p.analysis.windowLength == range.period;
   CellTexts texts("#" + d.readingFormat, d.unitsPerCount);
-  const MarkEnd markEnd(p);
+  const MarkCodes codes(p);
   // The blanks before every row, made once: the item blanks(outputMargin) writes.
   const std::string margin(static_cast<std::size_t>(std::max(r.outputMargin, 0)), ' ');
   const bool rowLineEnd = r.printerOutput && std::floor(p.printerSetup.printerLineWidth) ==
                                                  p.printerSetup.printerLineWidth;
-  for (;;) {
-    r.channel.setLineWidth(kRowLineWidth);
-    const float ticks = static_cast<float>((groups.index() + period) * d.intervalTicks);
-    if (!margin.empty()) r.channel.text(margin);
-    r.channel.text(FormatDuration(d, ticks).shortDurationText);
-    r.channel.text(" ");
-    for (int cell = 0; cell < r.readingsPerRow; ++cell) {
-      WriteCell(p, groups.next(), windowMarks, texts, markEnd);
+  RowWriter row(r.channel);
+  std::vector<GroupSum> cells(static_cast<std::size_t>(std::max(r.readingsPerRow, 1)));
+  try {
+    for (;;) {
+      r.channel.setLineWidth(kRowLineWidth);
+      row.start();
+      if (!margin.empty()) row.text(margin);
+      const float ticks = static_cast<float>((groups.index() + period) * d.intervalTicks);
+      row.text(FormatDuration(d, ticks).shortDurationText);
+      row.text(" ");
+      const int made = groups.next(cells.data(), r.readingsPerRow);
+      for (int cell = 0; cell < made; ++cell)
+        WriteCell(p, cells[static_cast<std::size_t>(cell)], windowMarks, texts, codes, row);
       if (groups.done()) {
-        r.channel.text(" ");
+        row.text(" ");
+        row.end();
         r.channel.lineEnd();
         r.channel.setLineWidth(r.deviceLineWidth);
         return;
       }
+      // A full row on paper ends with a blank and a line end unless the printer's
+      // line width has a fraction; on the screen it fills the line, which ends by itself.
+      if (rowLineEnd) row.text(" ");
+      row.end();
+      if (rowLineEnd) {
+        r.channel.lineEnd();
+      } else if (!r.printerOutput) {
+        r.channel.finishLine();
+      }
+      ReservePageLines(p, 1, 0);
+      if (r.outputAborted) {
+        r.channel.setLineWidth(r.deviceLineWidth);
+        return;
+      }
+      if (r.pageEjected || r.screenPaused) TableHeading(p);
     }
-    // A full row on paper ends with a blank and a line end unless the printer's
-    // line width has a fraction; on the screen it fills the line, which ends by itself.
-    if (rowLineEnd) {
-      r.channel.text(" ");
-      r.channel.lineEnd();
-    } else if (!r.printerOutput) {
-      r.channel.finishLine();
-    }
-    ReservePageLines(p, 1, 0);
-    if (r.outputAborted) {
-      r.channel.setLineWidth(r.deviceLineWidth);
-      return;
-    }
-    if (r.pageEjected || r.screenPaused) TableHeading(p);
+  } catch (...) {
+    // What the row had written before the fault reaches the channel, as it would item by item.
+    row.end();
+    throw;
   }
 }
 

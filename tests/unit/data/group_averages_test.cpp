@@ -41,6 +41,8 @@ TEST(ReadingGroups, GroupsOfASpan) {
       {"two over-range readings in a row leave out the one after the second",
        {kOver, kOver, 4, 6}, 0, 3, 1, {{0, 0}, {0, 0}, {0, 0}, {6, 1}}},
       {"a span before its first reading still takes that one", {4, 8}, 1, 0, 3, {{8, 1}}},
+      {"indices before the readings count in the group but add nothing", {5, 6}, -1, 1, 2, {{5, 1}, {6, 1}}},
+      {"indices past the readings count in the group but add nothing", {1, 2}, 0, 3, 3, {{3, 2}, {0, 0}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Groups(c.readings, c.first, c.last, c.size), c.groups) << c.what;
 }

@@ -77,6 +77,23 @@ TEST(OutputChannel, ControlsAndCodesCountNoColumn) {
   EXPECT_EQ(out.channel.column(), 3);
 }
 
+// Items laid out beforehand give the bytes and the column of the same items
+// one by one, their code bytes counting no column; the screen has no room
+// for them, since every item there goes through the line rule.
+TEST(OutputChannel, LaidOutItemsAsOneByOne) {
+  PrinterChannel out(10);
+  out.channel.text("ab");
+  EXPECT_EQ(out.channel.room(), 8);
+  out.channel.laidOut("cd\x1b\x45" "ef", 4);
+  EXPECT_EQ(out.channel.column(), 6);
+  out.channel.text("ghij");
+  EXPECT_EQ(out.sent(), "abcd\x1b\x45" "efghij\r\n");
+  ScreenBuffer screen(25, 80);
+  OutputChannel channel;
+  channel.openScreen(screen, 80);
+  EXPECT_EQ(channel.room(), 0);
+}
+
 // Table and chart rows are written at width 400 and end with explicit line
 // ends; the width set back applies to the next item at once.
 TEST(OutputChannel, WidthFourHundredAndBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,33 @@ TEST_F(TableTest, PrinterRowEndsFollowTheLineWidth) {
     EXPECT_EQ(f.p.report.channel.lineWidth(), 80) << c.lineWidth;
     EXPECT_EQ(f.p.report.pageLinesUsed, 6) << c.lineWidth;  // the heading and two rows
   }
+}
+
+// With a fractional printerLineWidth full rows follow one another on a line
+// of 400 columns, and the line rule breaks it inside a row: before the cell
+// that would pass the 400th column, as for any item.
+TEST_F(TableTest, RowsWithoutLineEndsBreakAtFourHundredColumns) {
+  printerOutput(true);  // a margin of 8 and 15 cells: rows of 123 columns
+  p.printerSetup.printerLineWidth = 80.5f;
+  setReadings(Ramp(75));
+  PrintTable(p);
+  const char* times[] = {"  0:00:10", "  0:02:40", "  0:05:10", "  0:07:40", "  0:10:10"};
+  std::vector<std::string> rows;
+  for (int r = 0; r < 5; ++r) {
+    std::string row = std::string(8, ' ') + times[r] + " ";
+    for (int c = 1; c <= 15; ++c) {
+      char cell[16];
+      std::snprintf(cell, sizeof cell, "%7.3f", 0.05 * (15 * r + c));
+      row += cell;
+    }
+    rows.push_back(row);
+  }
+  // Three rows, then the fourth up to its first cell: 394 columns.
+  const std::vector<std::string> lines = printedLines();
+  ASSERT_EQ(lines.size(), 4u + 3);
+  EXPECT_EQ(lines[4], rows[0] + rows[1] + rows[2] + rows[3].substr(0, 25));
+  EXPECT_EQ(lines[5], rows[3].substr(25) + rows[4] + " ");
+  EXPECT_EQ(lines[6], "");
 }
 
 // The moving window's extremes are marked only when its length is the
