@@ -12,6 +12,21 @@ char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - '
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A capital as the program writes typed text: a-z and the code page's
+// accented small letters that have a capital there.
+char CapitalLetter(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0x84: return '\x8E';  // a umlaut
+    case 0x94: return '\x99';  // o umlaut
+    case 0x81: return '\x9A';  // u umlaut
+    case 0x82: return '\x90';  // e acute
+    case 0xA4: return '\xA5';  // n tilde
+    case 0x86: return '\x8F';  // a ring
+    case 0x87: return '\x80';  // c cedilla
+    default: return UpperLetter(c);
+  }
+}
+
 // Greedy match with one point to fall back to: linear in practice and never
 // exponential, whatever the pattern.
 bool MatchesPlain(std::string_view pattern, std::string_view name) {
@@ -41,6 +56,39 @@ std::string AsciiUpper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = UpperLetter(c);
   return out;
+}
+
+std::string DosNameKey(std::string_view dosName) {
+  std::string out(dosName);
+  for (char& c : out) c = CapitalLetter(c);
+  return out;
+}
+
+std::optional<std::string> DosFormOfHostName(std::string_view hostName) {
+  std::string form;
+  for (std::size_t pos = 0; pos < hostName.size();) {
+    const std::size_t start = pos;
+    const std::optional<char32_t> ch = DecodeUtf8(hostName, pos);
+    if (!ch) {
+      // A byte that begins no character stands for itself; an open finds
+      // the name by this form, since its UTF-8 spelling is another name.
+      form.push_back(hostName[start]);
+      continue;
+    }
+    if (*ch == '\\') return std::nullopt;  // would split the name in two
+    if (*ch < 0x80) {
+      form.push_back(static_cast<char>(*ch));
+      continue;
+    }
+    // The way back makes a byte from 0x80 on its letter again: a character
+    // that is a low byte's symbol (U+00A7 for 0x15) or only looks like a
+    // letter (U+03B2 for 0xE1) would come back as another.
+    const std::optional<std::uint8_t> byte = UnicodeToCp437(*ch);
+    if (!byte || *byte < 0x80 || Cp437ToUnicode(*byte) != *ch) return std::nullopt;
+    form.push_back(static_cast<char>(*byte));
+  }
+  if (Cp437ToUtf8(form).size() > kLongestComponent) return std::nullopt;
+  return form;
 }
 
 std::string HostName::path() const {

@@ -32,8 +32,22 @@ inline std::string HostPathOf(std::string_view dosName, const DriveMap& drives) 
 // The drive letter of a name that starts with one ("c:X" gives 'C'), in capitals.
 std::optional<char> DriveLetterOf(std::string_view dosName);
 
-// The name with a-z made A-Z, the way DOS names are compared and created.
+// The name with a-z made A-Z, the way DOS names are created.
 std::string AsciiUpper(std::string_view text);
+
+// The form under which two DOS names are the same name: in capitals, a-z and
+// the code page's accented small letters alike, as the program turns a typed
+// name into capitals before it opens it.
+std::string DosNameKey(std::string_view dosName);
+
+// The DOS name (code page 437) a host file name is listed and opened by:
+// each UTF-8 character as its code page 437 byte and, in a name that is not
+// valid UTF-8, each byte that begins no character as the code page 437
+// character of that byte ("BAD\xFF\xFE" on the host is "BAD", a blank and a
+// square). nullopt where that name would not lead back to the file: a
+// character the code page lacks, shows only as a symbol or just resembles, a
+// "\", or a form too long for the host.
+std::optional<std::string> DosFormOfHostName(std::string_view hostName);
 
 // DOS wildcard match without regard to (ASCII) case: "*" any run of
 // characters, "?" exactly one; a pattern ending in ".*" also takes a name

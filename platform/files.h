@@ -10,7 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime_error.h"
+
 namespace qm {
+
+// A file longer than any the program reads whole: a disk media error (72)
+// unless the reader knows better (a data file that large is no data file).
+struct FileTooLarge : RunTimeError {
+  FileTooLarge() : RunTimeError(kDiskMediaError) {}
+};
 
 // One name of a directory listing: a file, or a directory.
 struct DirEntry {
@@ -22,7 +30,9 @@ struct DirEntry {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // The whole content of an existing file (name looked up without regard to case).
+  // The whole content of an existing file (name looked up without regard to
+  // case). A name that is no regular file (a directory, a FIFO, a device) is
+  // a file not found (53); a file too long is FileTooLarge.
   virtual std::string readFile(const std::string& dosName) = 0;
   // Replaces (or creates) the file with `content`: written to a temporary file
   // and renamed over the old one, so a failed write never damages it. A
@@ -45,10 +55,11 @@ class FileSystem {
   }
   // Free bytes on the file system holding the directory of `dosPattern`.
   virtual std::int64_t bytesFree(const std::string& dosPattern) = 0;
-  // Removes what writes of `dosName` interrupted by the end of their program
-  // left behind (their temporary files); those of a running program stay.
-  // Never fails: a leftover that cannot be removed harms nothing.
-  virtual void removeLeftovers(const std::string& dosName) = 0;
+  // Removes what writes of the files a DOS name or pattern ("SETUP.PGM",
+  // "DATA\*.DAT") names left behind when their program ended (their
+  // temporary files); those of a running program stay. Never fails: a
+  // leftover that cannot be removed harms nothing.
+  virtual void removeLeftovers(const std::string& dosPattern) = 0;
 };
 
 }  // namespace qm

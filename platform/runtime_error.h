@@ -3,6 +3,7 @@
 // and handled in one place by the program's error handler.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qm {
 
@@ -36,8 +37,14 @@ class RunTimeError : public std::runtime_error {
   explicit RunTimeError(ErrorNumber number, int location = 0)
       : std::runtime_error("run-time error " + std::to_string(static_cast<int>(number))),
         number(number), location(location) {}
+  RunTimeError(ErrorNumber number, std::string detail) : RunTimeError(number) { this->detail = std::move(detail); }
   int number;
   int location;  // where in the program it arose; 0 until a caller names the place
+  // What this computer knows of the failure, in the program's code page: the
+  // file or device by its program and host names and the system's reason
+  // ("COM2 = /dev/ttyS1: no such device"). Shown as a line of its own under
+  // the numbered message; empty when nothing more is known.
+  std::string detail;
 };
 
 }  // namespace qm

@@ -12,9 +12,13 @@
 #include <cerrno>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/host_errors.h"
@@ -24,7 +28,9 @@
 namespace qm::host {
 namespace {
 
-[[noreturn]] void ThrowErrno(int error) { throw RunTimeError(RunTimeErrorForErrno(error)); }
+// The system's reason goes with the number; the file's names are put in
+// front of it where the program's name of the file is known (NamingFiles).
+[[noreturn]] void ThrowErrno(int error) { throw RunTimeError(RunTimeErrorForErrno(error), HostReason(error)); }
 
 std::string Join(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -60,17 +66,23 @@ void ForEachEntry(const std::string& dir, const std::function<void(const std::st
   }
 }
 
-// The name under which `wanted` exists in `dir`, without regard to case
-// (the exact spelling first; among several others the first in byte order).
+// The name under which `wanted` exists in `dir`: the exact spelling first,
+// else the first in byte order of the names that are the same DOS name
+// (letters in either case; a name that is not UTF-8 by its bytes as code
+// page 437 characters, DosFormOfHostName).
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& wanted) {
   struct stat info {};
   if (lstat(Join(dir, wanted).c_str(), &info) == 0) return wanted;
   if (errno == ENOTDIR) throw RunTimeError(kPathNotFound);
   if (errno != ENOENT) ThrowErrno(errno);
-  const std::string key = AsciiUpper(wanted);
+  const std::optional<std::string> form = DosFormOfHostName(wanted);
+  if (!form) return std::nullopt;
+  const std::string key = DosNameKey(*form);
   std::optional<std::string> found;
   ForEachEntry(dir, [&](const std::string& name) {
-    if (AsciiUpper(name) == key && (!found || name < *found)) found = name;
+    if (found && name >= *found) return;
+    const std::optional<std::string> other = DosFormOfHostName(name);
+    if (other && DosNameKey(*other) == key) found = name;
   });
   return found;
 }
@@ -112,6 +124,37 @@ std::pair<std::string, std::string> SplitPattern(const std::string& dosPattern) 
   return {dir, pattern.empty() ? "*.*" : pattern};
 }
 
+// A name of a directory as the program lists it.
+struct ListedName {
+  std::string shown;  // the DOS name, a-z in capitals
+  std::string host;   // the host name that an open of the DOS name finds
+};
+
+// The names in `dir` whose DOS form matches `pattern`, one for each DOS
+// name: of the host names that are one name to the program (they differ in
+// case) the one FindEntry takes for it, the exact spelling of the name in
+// capitals first, else the first in byte order. So a listed name opens the
+// file it stands for. Names starting with "." stay hidden.
+std::vector<ListedName> MatchingNames(const std::string& dir, const std::string& pattern) {
+  std::map<std::string, ListedName> byKey;
+  ForEachEntry(dir, [&](const std::string& hostName) {
+    if (hostName.front() == '.') return;
+    const std::optional<std::string> form = DosFormOfHostName(hostName);
+    if (!form) return;
+    std::string shown = AsciiUpper(*form);
+    if (!MatchesDosPattern(pattern, shown)) return;
+    const std::string key = DosNameKey(*form);
+    const auto [at, added] = byKey.try_emplace(key, ListedName{shown, hostName});
+    ListedName& kept = at->second;
+    const std::string exact = Cp437ToUtf8(key);
+    if (!added && kept.host != exact && (hostName == exact || hostName < kept.host))
+      kept = {std::move(shown), hostName};
+  });
+  std::vector<ListedName> names;
+  for (auto& [key, name] : byKey) names.push_back(std::move(name));
+  return names;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -140,6 +183,7 @@ std::string TemporaryName(pid_t pid, unsigned n) {
 
 // The writer's process number of a temporary file name, or nullopt for any other name.
 std::optional<pid_t> TemporaryWriter(std::string_view name) {
+  const std::string_view whole = name;
   if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
       !name.ends_with(kTemporarySuffix))
     return std::nullopt;
@@ -152,7 +196,11 @@ std::optional<pid_t> TemporaryWriter(std::string_view name) {
   };
   if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return std::nullopt;
   const long long pid = std::stoll(std::string(name.substr(0, dash)));
-  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+  const long long n = std::stoll(std::string(name.substr(dash + 1)));
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || n > std::numeric_limits<unsigned>::max())
+    return std::nullopt;
+  // Only a name this program makes: no leading zeros, nothing around it.
+  if (TemporaryName(static_cast<pid_t>(pid), static_cast<unsigned>(n)) != whole) return std::nullopt;
   return static_cast<pid_t>(pid);
 }
 
@@ -311,13 +359,19 @@ Placed CreateExclusive(const std::string& target, std::string_view content) {
 std::string LinuxFiles::readFile(const std::string& dosName) {
   const FoundFile file = LookUpFile(dosName, drives_);
   if (!file.host) throw RunTimeError(kFileNotFound);
-  // O_NONBLOCK: opening a FIFO by mistake must not hang the program.
-  Descriptor fd(open(Join(file.dir, *file.host).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) ThrowErrno(errno);
+  const std::string path = Join(file.dir, *file.host);
+  // Only a regular file is read. A directory, FIFO or device under the name
+  // is no file to the program and is not even opened: a FIFO would wait for
+  // a writer, a serial device would switch its lines on.
   struct stat info {};
+  if (stat(path.c_str(), &info) != 0) ThrowErrno(errno);
+  if (!S_ISREG(info.st_mode)) throw RunTimeError(kFileNotFound, "not a regular file");
+  // O_NONBLOCK: a name made a FIFO since the look cannot hang the open either.
+  Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) ThrowErrno(errno);
   if (fstat(fd.get(), &info) != 0) ThrowErrno(errno);
-  if (!S_ISREG(info.st_mode)) throw RunTimeError(kPermissionDenied);  // a directory or device is no file
-  if (info.st_size > kLargestFile) throw RunTimeError(kDiskMediaError);
+  if (!S_ISREG(info.st_mode)) throw RunTimeError(kFileNotFound, "not a regular file");
+  if (info.st_size > kLargestFile) throw FileTooLarge();
   std::string content;
   content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
@@ -329,7 +383,7 @@ std::string LinuxFiles::readFile(const std::string& dosName) {
     }
     if (n == 0) return content;
     content.append(buffer, static_cast<std::size_t>(n));
-    if (static_cast<std::int64_t>(content.size()) > kLargestFile) throw RunTimeError(kDiskMediaError);  // grew meanwhile
+    if (static_cast<std::int64_t>(content.size()) > kLargestFile) throw FileTooLarge();  // grew meanwhile
   }
 }
 
@@ -378,16 +432,32 @@ bool LinuxFiles::createFile(const std::string& dosName, std::string_view content
   return true;
 }
 
-void LinuxFiles::removeLeftovers(const std::string& dosName) {
+void LinuxFiles::removeLeftovers(const std::string& dosPattern) {
+  // Leftovers that cannot be reached harm nothing; the next start tries again.
+  const auto sweep = [](const std::string& dir) {
+    try {
+      SweepDirectory(dir);
+    } catch (const RunTimeError&) {
+    }
+  };
+  std::set<std::string> targetDirs;  // each swept once, however many links lead there
   try {
-    const FoundFile file = LookUpFile(dosName, drives_);
-    SweepDirectory(file.dir);
-    const std::string path = Join(file.dir, file.host ? *file.host : file.leaf);
-    const std::string target = FollowLinks(path);
-    if (target != path) SweepDirectory(DirectoryOf(target));
+    const auto [dosDir, namePattern] = SplitPattern(dosPattern);
+    const HostName dirName = MapDosName(dosDir, drives_);
+    const std::string dir = ResolveDirectory(dirName, dirName.parts.size());
+    sweep(dir);
+    // The write of a link replaces its target, from a temporary file beside it.
+    for (const ListedName& name : MatchingNames(dir, namePattern)) {
+      try {
+        const std::string path = Join(dir, name.host);
+        const std::string target = FollowLinks(path);
+        if (target != path) targetDirs.insert(DirectoryOf(target));
+      } catch (const RunTimeError&) {
+      }
+    }
   } catch (const RunTimeError&) {
-    // Leftovers that cannot be reached harm nothing; the next start tries again.
   }
+  for (const std::string& dir : targetDirs) sweep(dir);
 }
 
 bool LinuxFiles::exists(const std::string& dosName) {
@@ -406,24 +476,14 @@ std::vector<DirEntry> LinuxFiles::listEntries(const std::string& dosPattern) {
   const HostName dirName = MapDosName(dosDir, drives_);
   const std::string dir = ResolveDirectory(dirName, dirName.parts.size());
   std::vector<DirEntry> entries;
-  ForEachEntry(dir, [&](const std::string& hostName) {
-    if (hostName.front() == '.') return;
-    // A name is listed only when the open maps it back to this entry: a
-    // character the code page shows as a symbol (U+00A7 for 0x15) or only
-    // resembles (U+03B2 for 0xE1) would name another file.
-    auto name = Utf8ToCp437(hostName);
-    if (!name || AsciiUpper(Cp437ToUtf8(*name)) != AsciiUpper(hostName)) return;
-    std::string upper = AsciiUpper(*name);
-    if (!MatchesDosPattern(pattern, upper)) return;
+  for (ListedName& name : MatchingNames(dir, pattern)) {
+    // What the open of the name finds decides: a file to read or a
+    // directory to go into is listed, anything else cannot be opened.
     struct stat info {};
-    if (stat(Join(dir, hostName).c_str(), &info) != 0) return;
-    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) entries.push_back({std::move(upper), S_ISDIR(info.st_mode)});
-  });
-  // Names that differ only in case on the host are one name to the program.
+    if (stat(Join(dir, name.host).c_str(), &info) != 0) continue;
+    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) entries.push_back({std::move(name.shown), S_ISDIR(info.st_mode)});
+  }
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  entries.erase(std::unique(entries.begin(), entries.end(),
-                            [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
-                entries.end());
   return entries;
 }
 

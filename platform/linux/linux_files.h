@@ -22,7 +22,9 @@ class LinuxFiles : public FileSystem {
   explicit LinuxFiles(DriveMap drives = {}, NewFileMethod firstMethod = NewFileMethod::Link)
       : drives_(std::move(drives)), firstMethod_(firstMethod) {}
 
-  // Files above kLargestFile are no file of the program's: refused with 72.
+  // Only a regular file is opened (a FIFO or device under the name is a file
+  // not found, 53); one above kLargestFile is no file of the program's:
+  // FileTooLarge.
   std::string readFile(const std::string& dosName) override;
   // A file that exists under another case keeps its host name; a new one gets
   // the upper-case name. A symbolic link is followed: its target is replaced.
@@ -37,12 +39,15 @@ class LinuxFiles : public FileSystem {
   // failure removes the temporary file and leaves the name free.
   bool createFile(const std::string& dosName, std::string_view content) override;
   bool exists(const std::string& dosName) override;
-  // Regular files and directories; a name that code page 437 cannot write so
-  // that it opens the same file again is left out.
+  // Regular files and directories, by their DOS form (DosFormOfHostName: a
+  // name that is not UTF-8 shows its bytes as code page 437 characters),
+  // each name as the file an open of it finds; a name whose form would not
+  // open it again is left out.
   std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
-  // Removes the temporary files of writes whose process has ended, beside the
-  // file and beside a link's target. Never fails.
-  void removeLeftovers(const std::string& dosName) override;
+  // Removes the temporary files (".QMLINK-<pid>-<n>.TMP", nothing else) of
+  // writes whose process has ended, in the directory of the name or pattern
+  // and beside the targets of the links it matches. Never fails.
+  void removeLeftovers(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string& dosPattern) override;
 
   static constexpr std::int64_t kLargestFile = 16 * 1024 * 1024;

@@ -14,6 +14,7 @@
 #include "platform/linux/linux_serial.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/linux_speaker.h"
+#include "platform/linux/naming_files.h"
 #include "platform/linux/terminal_console.h"
 #include "platform/platform.h"
 
@@ -36,11 +37,12 @@ class LinuxPlatform {
   TerminalConsole console_;
   LinuxClock clock_{[this] { console_.presentAttached(); }};
   LinuxFiles files_{devices_.drives};
+  NamingFiles namedFiles_{files_, devices_.drives};
   LinuxSpeaker speaker_{devices_.sound, [this] { console_.bell(); }, STDOUT_FILENO};
   LinuxShell shell_{console_};
   LinuxPrinter printer_{devices_};
   LinuxSerialPort serial_{devices_, DefaultLockDirectory(), [this] { console_.presentAttached(); }};
-  Platform platform_{console_, console_, clock_, files_, speaker_, shell_, printer_, serial_};
+  Platform platform_{console_, console_, clock_, namedFiles_, speaker_, shell_, printer_, serial_};
 };
 
 // QMLINK.CFG from the working directory (name in any case); all defaults when

@@ -33,6 +33,14 @@ double WholeItem(ItemReader& reader) {
   return NearestWhole(TextToNumber(item));
 }
 
+// A reading: a whole number that fits 16 bits (6 for one outside).
+std::int16_t ReadingItem(ItemReader& reader) {
+  const double value = WholeItem(reader);
+  if (!(value >= -32768 && value <= 32767))
+    throw RunTimeError(kOverflow, "a reading of " + PlainForm(value) + ", not -32768 to 32767");
+  return static_cast<std::int16_t>(value);
+}
+
 // A whole number in plain form, which for numbers of a data file's size is
 // just their decimal digits.
 void AppendWhole(std::string& out, int n) {
@@ -50,9 +58,39 @@ int BlockValue(ItemReader& reader) {
   const double value = WholeItem(reader);
   // The block sizes the readings that follow: a value no instrument sends
   // means the file is not a data file.
-  if (!(value >= 0 && value <= 255)) throw RunTimeError(kBadDataFile);
+  if (!(value >= 0 && value <= 255))
+    throw RunTimeError(kBadDataFile, "a configuration block value of " + PlainForm(value) + ", not 0 to 255");
   return static_cast<int>(value);
 }
+
+// Counts the lines of a data file as its items are read (one item a line)
+// and says in a failure's detail which line was at fault and why.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view fileName) : fileName_(fileName) {}
+
+  // Reads the next line's item; `fileEnds` says what a file that ends there lacks.
+  template <class F>
+  auto read(F&& readItem, const std::string& fileEnds) -> decltype(readItem()) {
+    ++line_;
+    try {
+      return readItem();
+    } catch (RunTimeError& e) {
+      if (e.number == kInputPastEnd) e.detail = "the file ends before " + fileEnds;
+      e.detail = where() + (e.detail.empty() ? "" : ": " + e.detail);
+      throw;
+    }
+  }
+
+ private:
+  std::string where() const {
+    const std::string line = "line " + std::to_string(line_);
+    return fileName_.empty() ? line : std::string(fileName_) + ", " + line;
+  }
+
+  std::string_view fileName_;
+  int line_ = 0;
+};
 
 }  // namespace
 
@@ -68,22 +106,27 @@ std::string FormatDataFile(const DataSet& d) {
   return out;
 }
 
-void ParseDataFile(std::string_view content, DataSet& into) {
+void ParseDataFile(std::string_view content, DataSet& into, std::string_view fileName) {
   // Every item of a data file ends with its line end: a last reading cut
   // short is input past end.
   ItemReader reader(content, CutItem::InputPastEnd);
+  LineCounter lines(fileName);
   std::string texts[5];
   for (std::string& text : texts) {
-    text = reader.ReadTextItem();
+    text = lines.read([&] { return reader.ReadTextItem(); }, "its 5 texts");
     // A text without quotes may hold a double quote, which no text item can
     // be written with: it is held as the apostrophe that a save would write.
     std::replace(text.begin(), text.end(), '"', '\'');
   }
   std::array<int, kConfigBlockLength> block{};
-  for (int& value : block) value = BlockValue(reader);
+  const std::string blockEnds = "its " + std::to_string(kConfigBlockLength) + " configuration block values";
+  for (int& value : block) value = lines.read([&] { return BlockValue(reader); }, blockEnds);
   const int count = 256 * block[32] + block[33];
   std::vector<std::int16_t> readings(static_cast<size_t>(count) + 1, 0);
-  for (int i = 0; i < count; ++i) readings[static_cast<size_t>(i)] = static_cast<std::int16_t>(ToInteger(WholeItem(reader)));
+  const std::string readingsEnd = "its " + std::to_string(count) + " readings";
+  for (int i = 0; i < count; ++i) {
+    readings[static_cast<size_t>(i)] = lines.read([&] { return ReadingItem(reader); }, readingsEnd);
+  }
 
   into.transferDate = std::move(texts[0]);
   into.transferTime = std::move(texts[1]);

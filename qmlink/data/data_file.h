@@ -19,7 +19,10 @@ std::string FormatDataFile(const DataSet& d);
 // readingCount, the last one 0). Files of earlier program versions load too:
 // LF line ends, a Ctrl-Z at the end, texts without quotes. Error 62 when the
 // file ends before its last reading, 80 for a block value outside 0..255, 6
-// for a reading outside 16 bits. `into` is changed only when all was read.
-void ParseDataFile(std::string_view content, DataSet& into);
+// for a reading outside 16 bits; the error's detail names the line at fault
+// and what was wrong there, after `fileName` when one is given
+// ("DATA\RUN7.DAT, line 52: the file ends before ..."). `into` is changed
+// only when all was read.
+void ParseDataFile(std::string_view content, DataSet& into, std::string_view fileName = {});
 
 }  // namespace qm

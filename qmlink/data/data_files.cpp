@@ -10,6 +10,7 @@
 #include "data/export_file.h"
 #include "data/file_names.h"
 #include "link/config_block.h"
+#include "platform/files.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 
@@ -24,9 +25,13 @@ constexpr int kListingColumns = 18;
 
 // Splits a typed name (a directory in it becomes the data directory) and
 // makes the file name of the data directory, the base name and `extension`
-// the current file name. Returns the base name.
+// the current file name. Returns the base name. A name with nothing left
+// once the directory and the extension are cut off (".", "..\X", "DATA\")
+// would be the hidden file ".DAT" that no list shows: a bad file name (64),
+// and nothing changes.
 std::string NameFile(Program& p, const std::string& typed, const std::string& extension) {
   const SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
+  if (split.baseName.empty()) throw RunTimeError(kBadFileName);
   p.dataPath = split.dataPath;
   std::string baseName = UpperCase(split.baseName);
   p.currentFileName = UpperCase(p.dataPath + baseName + extension);
@@ -51,6 +56,16 @@ std::string ListingEntry(const DirEntry& entry) {
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
+// The content of a data file. One far larger than any data set's file holds
+// no data set, whatever its lines: a bad data file (80).
+std::string ReadDataFile(Program& p, const std::string& fileName) {
+  try {
+    return p.os.files.readFile(fileName);
+  } catch (const FileTooLarge&) {
+    throw RunTimeError(kBadDataFile);
+  }
+}
+
 }  // namespace
 
 std::string AskDataSetName(Program& p) {
@@ -72,14 +87,14 @@ std::string AskDataSetName(Program& p) {
 void LoadDataSet(Program& p, const std::string& typedName) {
   const std::string baseName = NameFile(p, typedName, p.setup.dataFileExtension);
   const std::string fileName = p.currentFileName;
-  const std::string content = p.os.files.readFile(fileName);
+  const std::string content = ReadDataFile(p, fileName);
   ClearScreen(p);
   SetCursor(p, p.layout.promptRow, 1, 1);
   PrintLine(p, p.message(129) + "    " + fileName);
 
   // The whole file is read into a copy first, so a damaged file changes nothing.
   DataSet loaded = p.data;
-  ParseDataFile(content, loaded);
+  ParseDataFile(content, loaded, fileName);
   loaded.offsetCounts = 0;
   loaded.offsetValue = 0;
   loaded.windowMarksValid = false;

@@ -16,7 +16,9 @@ std::string AskDataSetName(Program& p);
 // Reads the data file of a typed name into the data set and decodes its
 // block. A file that cannot be read, is damaged or whose block is
 // refused leaves the data set as it was, name included; after a load the
-// name is the file's base name and there is no offset.
+// name is the file's base name and there is no offset. A name with an empty
+// base name is a bad file name (64), as it is for a save; a file too large
+// for a data file is a bad data file (80).
 void LoadDataSet(Program& p, const std::string& typedName);
 
 // Writes the data set to a new data file and enters the data output menu.

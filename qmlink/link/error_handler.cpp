@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "config/textforms.h"
 #include "control.h"
 #include "data/data_files.h"
@@ -74,6 +77,25 @@ void generalReport(Program& p, const RunTimeError& e) {
   PrintNumber(p, e.location);
   p.screen.newLine();
   PrintLine(p, p.message(63));
+}
+
+// What this computer knows of the failure (the file or device and the
+// system's reason), on a line of its own under the rule's lines, in the
+// normal colour. Lower down a menu drawn over the kept message would hide it,
+// so there it takes the row above the bottom row, which neither a menu nor a
+// prompt uses. Cut before the last column, so the screen never scrolls.
+void showDetail(Program& p, const RunTimeError& e) {
+  if (e.detail.empty()) return;
+  const Layout& l = p.layout;
+  int row = p.screen.cursorRow() + (p.screen.cursorCol() > 1 ? 1 : 0);
+  if (row >= l.topRow) row = std::max(row, l.bottomRow - 1);
+  if (row >= l.bottomRow) return;
+  const int fg = p.screen.foreground(), bg = p.screen.background();
+  p.screen.moveCursor(row, 1);
+  SetColour(p, kNormal);
+  Print(p, std::string_view(e.detail).substr(0, static_cast<size_t>(std::max(0, l.lastColumn))));
+  p.screen.setColours(fg, bg);
+  p.screen.newLine();
 }
 
 // The common end: keep the message on screen and enter the current menu afresh.
@@ -198,12 +220,14 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       generalReport(p, e);
       break;
   }
+  showDetail(p, e);
   Exit(p);
 }
 
 void NestedErrorHandler(Program& p, const RunTimeError& e) {
   p.handlingError = true;
   generalReport(p, e);
+  showDetail(p, e);
   p.currentMenu = kMainMenu;
   Exit(p);
 }

@@ -46,6 +46,9 @@ void StartUp(Program& p) {
     ReadProgramSetup(p);
     if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(kBadDataFile);
     InitDefaults(p);
+    // So may a save or an export into the data directory have done.
+    p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.dataFileExtension);
+    p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.exportFileExtension);
     BuildComOpenString(p);
     try {
       ProbeDisplay(p);

@@ -1,6 +1,8 @@
 // Data files: saving what the instrument sent, loading by name and from the
 // list, a taken name, a missing file and a damaged one.
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -210,6 +212,44 @@ TEST_F(DataFileTest, AShortFileEndsInInputPastEndAndKeepsTheDataSet) {
   ASSERT_TRUE(configurationReportOnScreen(shown));
   EXPECT_EQ(labelValue(shown, 0), "ONEBYTE");
   EXPECT_EQ(labelValue(shown, 11), " 200");
+}
+
+// A host name that is not UTF-8 is in the list, each byte that begins no
+// character shown as its code page 437 character, and the name typed back as
+// the list shows it loads that file.
+TEST_F(DataFileTest, ANameThatIsNotUtf8IsListedAndLoadsByWhatTheListShows) {
+  work.write("DATA/BAD\xFF\xFE.DAT", sampleContent("ONEBYTE.DAT"));
+  auto& s = start();
+  ASSERT_TRUE(startToMainMenu());
+  s.type("3");
+  ASSERT_TRUE(waitForMessageAt(kBottomRow, 5));
+  const std::string shown = "BAD\u00A0\u25A0   .DAT";  // 0xFF a blank, 0xFE a square
+  EXPECT_EQ(s.row(1).substr(0, shown.size()), shown) << s.screenDump();
+  s.type("bad\u00A0\u25A0");
+  s.press(Key::Enter);
+  ASSERT_TRUE(waitForMenu(73));
+  std::vector<std::string> report;
+  ASSERT_TRUE(configurationReportOnScreen(report));
+  EXPECT_EQ(labelValue(report, 0), "BAD\u00A0\u25A0");
+  EXPECT_EQ(labelValue(report, 11), " 200");
+}
+
+// A save cut short by the end of its program leaves its temporary file in the
+// data directory: the next start removes it, and leaves the one of a program
+// that still runs.
+TEST_F(DataFileTest, TheStartRemovesWhatEndedSavesLeftInTheDataDirectory) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string cutShort = "DATA/.QMLINK-" + std::to_string(ended) + "-0.TMP";
+  const std::string running = "DATA/.QMLINK-" + std::to_string(getpid()) + "-0.TMP";
+  work.write(cutShort, "half a data set");
+  work.write(running, "a data set being written");
+  start();
+  ASSERT_TRUE(startToMainMenu());
+  EXPECT_FALSE(work.exists(cutShort));
+  EXPECT_TRUE(work.exists(running));
 }
 
 }  // namespace

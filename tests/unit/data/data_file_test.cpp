@@ -7,13 +7,12 @@
 
 #include "data/export_file.h"
 #include "data/file_names.h"
-#include "unit/config/error_number.h"
+#include "platform/runtime_error.h"
 #include "unit/data/sample_data_set.h"
 
 namespace qm {
 namespace {
 
-using testing::ErrorNumberOf;
 using Readings = std::vector<std::int16_t>;
 
 using test::ExpectSameStoredFields;
@@ -115,21 +114,32 @@ TEST(DataFile, NumberItemsFollowTheTextToNumberRule) {
   }
 }
 
-TEST(DataFile, ADamagedFileIsRefusedAndChangesNothing) {
+// The detail names the file and the line at fault, and says what was wrong there.
+TEST(DataFile, ADamagedFileIsRefusedWithTheLineAtFaultAndChangesNothing) {
   const std::string good = FormatDataFile(ThreeReadings());
   const size_t blockStart = good.find("81\r\n");
+  DataSet announcing = ThreeReadings();
+  announcing.configBlock[32] = announcing.configBlock[33] = 255;
   const struct {
     const char* what;
     std::string content;
     int error;
+    const char* detail;
   } cases[] = {
-      {"empty", "", 62},
-      {"only the texts", good.substr(0, blockStart), 62},
-      {"one reading missing", good.substr(0, good.rfind("200\r\n")), 62},
-      {"the last reading without its line end", good.substr(0, good.size() - 2), 62},
-      {"a block value of 300", std::string(good).replace(blockStart, 2, "300"), 80},
-      {"a negative block value", std::string(good).replace(blockStart, 2, "-1"), 80},
-      {"a reading beyond 16 bits", std::string(good).replace(good.rfind("200"), 3, "40000"), 6},
+      {"empty", "", 62, "line 1: the file ends before its 5 texts"},
+      {"only the texts", good.substr(0, blockStart), 62, "line 6: the file ends before its 34 configuration block values"},
+      {"one reading missing", good.substr(0, good.rfind("200\r\n")), 62,
+       "line 42: the file ends before its 3 readings"},
+      {"the last reading without its line end", good.substr(0, good.size() - 2), 62,
+       "line 42: the file ends before its 3 readings"},
+      {"65535 readings announced, 3 there", FormatDataFile(announcing), 62,
+       "line 43: the file ends before its 65535 readings"},
+      {"a block value of 300", std::string(good).replace(blockStart, 2, "300"), 80,
+       "line 6: a configuration block value of 300, not 0 to 255"},
+      {"a negative block value", std::string(good).replace(blockStart, 2, "-1"), 80,
+       "line 6: a configuration block value of -1, not 0 to 255"},
+      {"a reading beyond 16 bits", std::string(good).replace(good.rfind("200"), 3, "40000"), 6,
+       "line 42: a reading of 40000, not -32768 to 32767"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,8 +147,22 @@ TEST(DataFile, ADamagedFileIsRefusedAndChangesNothing) {
     held.idText1 = "HELD";
     held.readings = {1, 2, 3, 4, 5};
     const DataSet before = held;
-    EXPECT_EQ(ErrorNumberOf([&] { ParseDataFile(c.content, held); }), c.error);
+    try {
+      ParseDataFile(c.content, held, "DATA\\RUN7.DAT");
+      ADD_FAILURE() << "refused nothing";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.number, c.error);
+      EXPECT_EQ(e.detail, std::string("DATA\\RUN7.DAT, ") + c.detail);
+    }
     ExpectSameStoredFields(held, before);
+  }
+  // Without a file name the line alone.
+  try {
+    DataSet held;
+    ParseDataFile("", held);
+    ADD_FAILURE() << "refused nothing";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.detail, "line 1: the file ends before its 5 texts");
   }
 }
 

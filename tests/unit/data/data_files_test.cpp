@@ -1,7 +1,10 @@
 #include "data/data_files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +135,60 @@ TEST_F(LoadFromHost, AnOldFileUnderALowerCaseNameLoads) {
   LoadDataSet(p, "RUN1");
   EXPECT_EQ(p.data.dataSetName, "RUN1");
   EXPECT_EQ(p.data.readings, (Readings{12, -7, 200, 0}));
+}
+
+// What is no data file under a data file's name: a directory or a FIFO is a
+// file not found (and the FIFO is not waited on), a file far too large is a
+// bad data file. The data set stays.
+TEST_F(LoadFromHost, WhatIsNoDataFileIsNotFoundOrABadDataFile) {
+  std::filesystem::create_directories(root / "data/DIR.DAT");
+  ASSERT_EQ(mkfifo((root / "data/PIPE.DAT").c_str(), 0600), 0);
+  put("data/BIG.DAT", FormatDataFile(test::ThreeReadings()));
+  std::filesystem::resize_file(root / "data/BIG.DAT", host::LinuxFiles::kLargestFile + 1);
+  p.dataPath = "C:\\DATA\\";
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"DIR", kFileNotFound}, {"PIPE", kFileNotFound}, {"BIG", kBadDataFile}};
+  const DataSet before = p.data;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorNumberOf([&] { LoadDataSet(p, c.name); }), c.error);
+    EXPECT_EQ(p.currentFileName, "C:\\DATA\\" + std::string(c.name) + ".DAT");  // the file the message names
+    ExpectSameDataSet(p.data, before);
+  }
+}
+
+// A host name that is not UTF-8 is listed by its bytes as code page 437
+// characters; typed back as the list shows it (and so turned into capitals),
+// it loads that file.
+TEST_F(LoadFromHost, ANameThatIsNotUtf8LoadsByTheNameTheListShows) {
+  put("data/bad\x84\xFF.dat", FormatDataFile(test::ThreeReadings()));
+  put("data/OTHER.DAT", "");
+  p.dataPath = "C:\\DATA\\";
+  p.layout = ComputeLayout(p.setup);
+  os.keys.type("bad\x84\xFF\r");
+  const std::string chosen = ListDataFiles(p);
+  EXPECT_EQ(p.screen.rowText(1).substr(0, 36), "BAD\x84\xFF   .DAT      OTHER   .DAT      ");
+  LoadDataSet(p, chosen);
+  EXPECT_EQ(p.data.dataSetName, "BAD\x8E\xFF");
+  EXPECT_EQ(p.data.readings, (Readings{12, -7, 200, 0}));
+}
+
+// A name with nothing left once the directory and the extension are cut off
+// would be the hidden file ".DAT": a bad file name, and nothing changes.
+TEST(DataFileNames, AnEmptyBaseNameIsABadFileNameOnLoadAndSave) {
+  for (const char* typed : {".", "..", "../../X", "DATA\\", "\\", "C:", "C:\\LOGS\\.X"}) {
+    SCOPED_TRACE(typed);
+    DataFilesFixture f;
+    f.file("DATA\\.DAT") = FormatDataFile(test::ThreeReadings());
+    const DataSet before = f.p.data;
+    EXPECT_EQ(ErrorNumberOf([&] { LoadDataSet(f.p, typed); }), kBadFileName);
+    ExpectSameDataSet(f.p.data, before);
+    EXPECT_EQ(ErrorNumberOf([&] { f.MenuAfter([&] { SaveDataSet(f.p, typed); }); }), kBadFileName);
+    EXPECT_TRUE(f.os.files.writes.empty());
+    EXPECT_EQ(f.p.dataPath, "DATA\\");
+  }
 }
 
 TEST(SaveDataSet, WritesANewFileWithoutTheOffset) {

@@ -4,9 +4,14 @@
 
 #include <optional>
 
+#include "data/data_file.h"
+#include "data/data_files.h"
+#include "platform/linux/linux_serial.h"
 #include "shell/menus.h"
 #include "support/installed_files.h"
 #include "support/program_fixture.h"
+#include "ui/console.h"
+#include "unit/data/sample_data_set.h"
 
 namespace qm {
 namespace {
@@ -29,8 +34,23 @@ struct HandlerFixture : ProgramFixture {
   // Runs the handler; true when it ended by entering a menu, else `resumed`
   // says how the failed step goes on.
   bool handle(int number, int location = 0, Step step = Step::None) {
+    return handle(RunTimeError(static_cast<ErrorNumber>(number), location), step);
+  }
+  bool handle(const RunTimeError& error, Step step) {
     try {
-      resumed = ErrorHandler(p, RunTimeError(static_cast<ErrorNumber>(number), location), step);
+      resumed = ErrorHandler(p, error, step);
+      return false;
+    } catch (const MenuTransfer& to) {
+      transfer = to;
+      return true;
+    }
+  }
+  // Runs `step` as the program does, its run-time errors handled as errors at
+  // `location`; true when the handler ended it by entering a menu.
+  template <class F>
+  bool recover(int location, Step step, F&& f) {
+    try {
+      WithRecovery(p, step, location, f);
       return false;
     } catch (const MenuTransfer& to) {
       transfer = to;
@@ -81,6 +101,86 @@ TEST(ErrorHandler, ReportsEachErrorAndEntersTheCurrentMenu) {
     EXPECT_EQ(f.beeps(), 1);
     EXPECT_EQ(f.p.data.dataSetName, "RUN1");  // the data set in memory stays on offer
   }
+}
+
+// The computer's own line goes under the rule's lines, in the normal colour,
+// and leaves every line of the rule as it was. Under the four lines of the
+// wake-up time-out a menu's band would cover it: it takes the row above the
+// bottom row.
+TEST(ErrorHandler, TheDetailGoesUnderTheRulesLinesInTheNormalColour) {
+  const Rule rules[] = {
+      {68, 501, Step::None, {"M187  501"}},
+      {53, 1, Step::None, {"M49 DATA\\RUN1.DAT"}},
+      {57, 3, Step::None, {"M50 3"}},
+      {61, 1, Step::None, {"M51", "", "M60"}},
+      {64, 1, Step::None, {"M52", "", "M60"}},
+      {70, 1, Step::None, {"M53 CM54"}},
+      {76, 1, Step::None, {"M233 DATA\\"}},
+      {80, 1, Step::None, {"M108: DATA\\RUN1.DAT"}},
+      {62, 0, Step::None, {"M58 62 M59 0", "M63"}},
+      {24, 123, Step::WakeUp, {"M45 123", "M66", "M67", "M68"}},
+  };
+  const std::string detail = "COM2 = /dev/ttyS1: no such device";
+  for (const Rule& r : rules) {
+    SCOPED_TRACE(r.number);
+    HandlerFixture f;
+    f.p.setup.languageFile = "QM7ENG.TXT";
+    f.p.setup.highlightColour = 14;
+    SetColour(f.p, kHighlight);
+    RunTimeError e(static_cast<ErrorNumber>(r.number), r.location);
+    e.detail = detail;
+    ASSERT_TRUE(f.handle(e, r.step));
+
+    const int lines = static_cast<int>(r.rows.size());
+    const int detailRow = lines + 1 < f.p.layout.topRow ? lines + 1 : f.p.layout.bottomRow - 1;
+    for (int row = 1; row <= f.p.layout.bottomRow; ++row) {
+      const std::string expected = row <= lines ? r.rows[static_cast<size_t>(row - 1)] : row == detailRow ? detail : "";
+      EXPECT_EQ(f.row(row), expected) << "row " << row;
+    }
+    EXPECT_EQ(f.p.screen.at(1, 1).fg, 14) << "the rule's own lines keep their colour";
+    EXPECT_EQ(f.p.screen.at(detailRow, 1).fg, f.p.setup.normalColour);
+  }
+}
+
+// A line longer than the screen is cut before the last column, so nothing
+// wraps onto the row below; a rule that tries the step again shows none.
+TEST(ErrorHandler, TheDetailNeverReachesTheLastColumnNorARetry) {
+  HandlerFixture f;
+  const std::string longName = "COM1 = /dev/serial/by-id/" + std::string(100, 'x');
+  ASSERT_TRUE(f.handle(RunTimeError(kDeviceUnavailable, longName), Step::None));
+  EXPECT_EQ(f.row(2), longName.substr(0, 79));
+  EXPECT_EQ(f.p.screen.at(2, 80).ch, ' ');
+  EXPECT_EQ(f.row(3), "");
+
+  HandlerFixture retry;
+  EXPECT_FALSE(retry.handle(RunTimeError(kFileNotFound, "DATA\\NEW.DAT = DATA/NEW.DAT: no such file"), Step::SaveCheck));
+  EXPECT_EQ(retry.row(1), "");
+}
+
+// The device map sends COM2 to a device that is not there: the report of the
+// wake-up's opening and, under it, the port, its device and why.
+TEST(ErrorHandler, AMissingDeviceIsNamedUnderItsReport) {
+  HandlerFixture f;
+  DeviceMap devices;
+  devices.com[2] = "/dev/qm-no-such-tty";
+  host::LinuxSerialPort port(devices, "/nonexistent");
+  ASSERT_TRUE(f.recover(501, Step::WakeUp, [&] { port.open("COM2:9600,N,8,1"); }));
+  EXPECT_EQ(f.row(1), "M187  501");
+  EXPECT_EQ(f.row(2), "COM2 = /dev/qm-no-such-tty: no such device");
+}
+
+// A data file that ends before the readings its block announces: the general
+// report, the file and the line under it, and the data set in memory stays.
+TEST(ErrorHandler, ATruncatedDataFileIsNamedWithTheLineAtFault) {
+  HandlerFixture f;
+  DataSet announcing = test::ThreeReadings();
+  announcing.configBlock[32] = announcing.configBlock[33] = 255;
+  f.os.files.files["DATA\\RUN7.DAT"] = FormatDataFile(announcing);
+  ASSERT_TRUE(f.recover(0, Step::None, [&] { LoadDataSet(f.p, "RUN7"); }));
+  EXPECT_EQ(f.row(1), "M58 62 M59 0");
+  EXPECT_EQ(f.row(2), "M63");
+  EXPECT_EQ(f.row(3), "DATA\\RUN7.DAT, line 43: the file ends before its 65535 readings");
+  EXPECT_EQ(f.p.data.dataSetName, "RUN1");
 }
 
 TEST(ErrorHandler, WriteProtectedAndNotReadyNameTheDriveOfTheFailedFile) {

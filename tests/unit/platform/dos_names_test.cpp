@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "unit/config/error_number.h"
 
 namespace qm {
@@ -53,6 +56,30 @@ TEST_F(DosNames, RefusedNames) {
   EXPECT_EQ(ErrorOf(std::string(255, 'A'), drives), 0);
   EXPECT_EQ(ErrorOf("DATA\\" + std::string(256, 'A'), drives), 64);
   EXPECT_EQ(ErrorOf(std::string(128, '\x82'), drives), 64);  // 256 bytes on the host
+}
+
+// The DOS name of a host name is what a list shows and an open finds it by.
+TEST(DosFormOfHostName, BytesThatBeginNoCharacterStandForThemselves) {
+  struct Case { std::string host; std::optional<std::string> dos; };
+  const Case cases[] = {
+      {"RUN1.DAT", "RUN1.DAT"},
+      {"caf\xC3\xA9.dat", "caf\x82.dat"},                   // UTF-8 letters as their code page bytes
+      {"BAD\xFF\xFE.DAT", "BAD\xFF\xFE.DAT"},               // not UTF-8: the bytes themselves
+      {"\xE2\x96X.DAT", "\xE2\x96X.DAT"},                   // a character cut short
+      {"\xC3\xA9\xFF.DAT", "\x82\xFF.DAT"},                 // both in one name
+      {"\xC2\xA7" "1.DAT", std::nullopt},                    // 0x15's symbol: back as the byte 0x15
+      {"\xCE\xB2.DAT", std::nullopt},                        // only resembles 0xE1
+      {"\xE6\x97\xA5.DAT", std::nullopt},                    // not in the code page
+      {"\xFF\xCE\xB2.DAT", std::nullopt},                    // a bad byte does not make the rest any name
+      {"A\\B.DAT", std::nullopt},                           // would be a directory and a name
+      {std::string(200, '\xFF'), std::nullopt},              // 400 bytes when opened
+  };
+  for (const auto& c : cases) EXPECT_EQ(DosFormOfHostName(c.host), c.dos) << c.host;
+}
+
+TEST(DosNameKey, CapitalsAsTheProgramWritesThem) {
+  EXPECT_EQ(DosNameKey("caf\x82 x\x84\x94\x81\xA4\x86\x87.dat"), "CAF\x90 X\x8E\x99\x9A\xA5\x8F\x80.DAT");
+  EXPECT_EQ(DosNameKey("\x91\xFF"), "\x91\xFF");  // no other byte changes
 }
 
 TEST(DosPattern, Wildcards) {

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,12 +53,16 @@ TEST_F(LinuxFilesTest, ReadFailuresHaveTheirNumbers) {
   put("data/run1.dat", "x");
   std::filesystem::resize_file(root / "data/run1.dat", LinuxFiles::kLargestFile + 1);
   std::filesystem::create_directories(root / "logs");
+  ASSERT_EQ(mkfifo((root / "data/PIPE.DAT").c_str(), 0600), 0);
   EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\DATA\\RUN2.DAT"); }), 53);
   EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\NODIR\\RUN1.DAT"); }), 76);
   EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\DATA\\RUN1.DAT\\X"); }), 76);
   EXPECT_EQ(ErrorNumberOf([&] { files.readFile("E:\\RUN1.DAT"); }), 71);
-  EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\LOGS"); }), 70);
-  EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\DATA\\RUN1.DAT"); }), 72);  // far too large
+  // What is no regular file is no file to read; the FIFO is not waited on.
+  EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\LOGS"); }), 53);
+  EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\DATA\\PIPE.DAT"); }), 53);
+  EXPECT_THROW(files.readFile("C:\\DATA\\RUN1.DAT"), FileTooLarge);  // far too large
+  EXPECT_EQ(ErrorNumberOf([&] { files.readFile("C:\\DATA\\RUN1.DAT"); }), 72);
   EXPECT_EQ(ErrorNumberOf([&] { files.exists("E:\\RUN1.DAT"); }), 71);
 }
 
@@ -219,6 +224,40 @@ TEST_F(LinuxFilesTest, LeftoversOfEndedWritesAreRemovedAndThoseOfLivingOnesStay)
   files.removeLeftovers("C:\\NODIR\\X.PGM");  // nothing to sweep: no failure either
 }
 
+// The sweep at start-up of the data directory: by the pattern of its files,
+// beside the targets of the links among them, and only the temporary files
+// of writers that have ended.
+TEST_F(LinuxFilesTest, LeftoversInADirectoryAreSweptByThePatternOfItsFiles) {
+  namespace fs = std::filesystem;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const auto temporary = [](pid_t pid, const std::string& n) {
+    return ".QMLINK-" + std::to_string(pid) + "-" + n + ".TMP";
+  };
+  put("data/RUN1.DAT", "a data set");
+  put("elsewhere/run1.exp", "an export");
+  fs::create_symlink("../elsewhere/run1.exp", root / "data/RUN1.EXP");
+  const std::string swept[] = {temporary(ended, "0"), temporary(ended, "7")};
+  const std::string kept[] = {
+      temporary(getppid(), "0"),          // another program that runs
+      ".QMLINK-0" + std::to_string(ended) + "-0.TMP",  // a leading zero
+      temporary(ended, "0") + "~",        // not the whole name
+      ".qmlink-" + std::to_string(ended) + "-0.tmp",
+  };
+  for (const auto& name : swept) put("data/" + name, "cut short");
+  for (const auto& name : kept) put("data/" + name, "not ours to remove");
+  put("elsewhere/" + temporary(ended, "2"), "cut short beside the link's target");
+
+  files.removeLeftovers("C:\\DATA\\*.EXP");
+  std::vector<std::string> staying(std::begin(kept), std::end(kept));
+  staying.insert(staying.end(), {"RUN1.DAT", "RUN1.EXP"});
+  std::sort(staying.begin(), staying.end());
+  EXPECT_EQ(entries("data"), staying);
+  EXPECT_EQ(entries("elsewhere"), std::vector<std::string>{"run1.exp"});
+}
+
 TEST_F(LinuxFilesTest, EveryListedNameOpensTheFileItNames) {
   // Code page 437 shows 0x14 and 0x15 as these symbols, but a name holding
   // the byte does not name them; the Greek beta only resembles its 0xE1.
@@ -229,6 +268,28 @@ TEST_F(LinuxFilesTest, EveryListedNameOpensTheFileItNames) {
   for (const auto& name : listed) EXPECT_NO_THROW(files.readFile("C:\\DATA\\" + name)) << name;
   EXPECT_EQ(listed, (std::vector<std::string>{"CAF\x82.DAT", "PLAIN.DAT", "\xEA.DAT"}));
   EXPECT_EQ(files.readFile("C:\\DATA\\\xEA.DAT"), "\xCE\xA9.dat");
+}
+
+// A name that is not UTF-8 is listed with each byte that begins no character
+// as the code page 437 character of that byte, and the name the list shows,
+// typed back in capitals, opens it. Where a valid name is the same DOS name
+// the list and the open agree on one file: the exact spelling.
+TEST_F(LinuxFilesTest, NamesThatAreNotUtf8AreListedByTheirBytesAndOpenByThatName) {
+  put("data/BAD\xFF\xFE.DAT", "bad bytes");
+  put("data/x\x84.dat", "a stray byte, a small letter in the code page");
+  put("data/caf\xC3\xA9.dat", "a valid name with a small letter");
+  put("data/TWIN\xC2\xA0.DAT", "the UTF-8 spelling of 0xFF");
+  put("data/TWIN\xFF.DAT", "the byte itself");
+  EXPECT_EQ(files.list("C:\\DATA\\*.DAT"),
+            (std::vector<std::string>{"BAD\xFF\xFE.DAT", "CAF\x82.DAT", "TWIN\xFF.DAT", "X\x84.DAT"}));
+  EXPECT_EQ(files.readFile("C:\\DATA\\BAD\xFF\xFE.DAT"), "bad bytes");
+  EXPECT_EQ(files.readFile("C:\\DATA\\X\x8E.DAT"), "a stray byte, a small letter in the code page");
+  EXPECT_EQ(files.readFile("C:\\DATA\\CAF\x90.DAT"), "a valid name with a small letter");
+  EXPECT_EQ(files.readFile("C:\\DATA\\TWIN\xFF.DAT"), "the UTF-8 spelling of 0xFF");
+  // The name is taken: a save under it makes no second file beside it.
+  EXPECT_TRUE(files.exists("C:\\DATA\\BAD\xFF\xFE.DAT"));
+  EXPECT_FALSE(files.createFile("C:\\DATA\\BAD\xFF\xFE.DAT", "new"));
+  EXPECT_EQ(entries("data").size(), 5u);
 }
 
 TEST_F(LinuxFilesTest, NamesAboveADrivesDirectoryReachNoFile) {
