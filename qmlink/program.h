@@ -72,6 +72,7 @@ struct Program {
   bool keepScreen = false;
   bool setupChanged = false;
   bool exitWriteFailed = false;  // leaving the program could not write the setup file
+  bool setupWriteFailed = false;  // a write of the setup menu failed and was reported: key 9 leaves
   int menuChoice = 0;
   std::string menuKey;
 

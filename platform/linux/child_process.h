@@ -3,6 +3,8 @@
 // directly, never through a shell, with the signals as a fresh program expects.
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +22,15 @@ pid_t StartChild(const std::vector<std::string>& argv, const ChildStreams& strea
 // Waits until the child ends and returns its wait status. A termination
 // request meanwhile hangs the child up, reaps it and throws TerminationRequested.
 int WaitChild(pid_t pid);
+
+// Waits at most `patience` for the child to end and returns its wait status;
+// nothing when it is still running then (it is left as it is, not reaped).
+// A termination request meanwhile stops the child (StopChild with SIGTERM)
+// and throws TerminationRequested.
+std::optional<int> WaitChildFor(pid_t pid, std::chrono::milliseconds patience);
+
+// Ends the child: `signal` first, SIGKILL when it is still there after
+// `grace`. It is always reaped; returns its wait status.
+int StopChild(pid_t pid, int signal, std::chrono::milliseconds grace);
 
 }  // namespace qm::host

@@ -22,7 +22,6 @@ namespace qm::host {
 namespace {
 
 using std::chrono::milliseconds;
-constexpr milliseconds kMostWithoutProgress{10000};
 
 // The port number of "LPTn:" (the colon may be left out), 0 for another name.
 int PortNumber(const std::string& portName) {
@@ -46,34 +45,45 @@ LinuxPrinter::~LinuxPrinter() {
 void LinuxPrinter::open(const std::string& portName) {
   if (isOpen()) close();
   const int port = PortNumber(portName);
-  if (port == 0) throw RunTimeError(kDeviceUnavailable);
-  const PrinterTarget target = ParsePrinterTarget(devices_.printerTarget(port));
+  if (port == 0) {
+    const std::string name = portName.ends_with(':') ? portName.substr(0, portName.size() - 1) : portName;
+    throw RunTimeError(kDeviceUnavailable, WhereDetail(name, "", "not a printer port"));
+  }
+  const std::string targetText = devices_.printerTarget(port);
+  const PrinterTarget target = ParsePrinterTarget(targetText);
   kind_ = target.kind;
-  switch (target.kind) {
-    // Appending also keeps a regular file named as a device from being overwritten.
-    case PrinterTarget::Kind::Device: openDevice(target.path, O_NONBLOCK | O_NOCTTY | O_APPEND); break;
-    case PrinterTarget::Kind::File: openDevice(target.path, O_CREAT | O_APPEND); break;
-    case PrinterTarget::Kind::Command: startJob(target.argv); break;
+  try {
+    switch (target.kind) {
+      // Appending also keeps a regular file named as a device from being overwritten.
+      case PrinterTarget::Kind::Device: openDevice(target.path, O_NONBLOCK | O_NOCTTY | O_APPEND); break;
+      case PrinterTarget::Kind::File: openDevice(target.path, O_CREAT | O_APPEND); break;
+      case PrinterTarget::Kind::Command: startJob(target.argv); break;
+    }
+  } catch (RunTimeError& e) {
+    NameTheFailure(e, "LPT" + std::to_string(port), targetText);
+    throw;
   }
 }
 
 void LinuxPrinter::openDevice(const std::string& path, int flags) {
-  if (path.empty()) throw RunTimeError(kDeviceUnavailable);
+  if (path.empty()) throw RunTimeError(kDeviceUnavailable, "no device named");
   fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
-  if (fd_ < 0) throw RunTimeError(kDeviceUnavailable);
+  if (fd_ < 0)
+    throw RunTimeError(kDeviceUnavailable,
+                       HostReason(errno, kind_ == PrinterTarget::Kind::File ? ErrorTarget::Disk : ErrorTarget::Device));
 }
 
 void LinuxPrinter::startJob(const std::vector<std::string>& argv) {
   IgnoreBrokenPipes();  // a job program that quits early is error 25, not the end
   int pipe[2];
-  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(kDeviceUnavailable);
+  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(kDeviceUnavailable, HostReason(errno));
   int error = 0;
   // The job's own messages would land on the program's screen: they go to /dev/null.
   job_ = StartChild(argv, {pipe[0], true}, error);
   ::close(pipe[0]);
   if (job_ < 0) {
     ::close(pipe[1]);
-    throw RunTimeError(kDeviceUnavailable);
+    throw RunTimeError(kDeviceUnavailable, "the job cannot start (" + HostReason(error) + ")");
   }
   fd_ = pipe[1];
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
@@ -103,9 +113,9 @@ void LinuxPrinter::writeAll(std::string_view bytes) {
       continue;
     }
     if (n < 0 && errno != EAGAIN) throw RunTimeError(failureFor(errno));
-    // The printer takes nothing now: wait for it, ten seconds at most since it last took bytes.
-    const auto left = kMostWithoutProgress - std::chrono::duration_cast<milliseconds>(
-                                                 std::chrono::steady_clock::now() - lastProgress);
+    // The printer takes nothing now: wait for it, the patience (ten seconds) at most since it last took bytes.
+    const auto left = patience_.withoutProgress - std::chrono::duration_cast<milliseconds>(
+                                                      std::chrono::steady_clock::now() - lastProgress);
     if (left.count() <= 0) {
       const auto status = deviceStatusError();
       throw RunTimeError(status ? *status : kDeviceTimeOut);
@@ -139,8 +149,7 @@ void LinuxPrinter::abandon() {
   ::close(fd_);
   fd_ = -1;
   if (job_ < 0) return;
-  kill(job_, SIGTERM);
-  WaitChild(std::exchange(job_, -1));
+  StopChild(std::exchange(job_, -1), SIGTERM, patience_.stopGrace);
 }
 
 void LinuxPrinter::close() {
@@ -148,8 +157,15 @@ void LinuxPrinter::close() {
   ::close(fd_);
   fd_ = -1;
   if (job_ < 0) return;
-  const int status = WaitChild(std::exchange(job_, -1));  // the job sees the end of its input and finishes
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RunTimeError(kDeviceFault);
+  // The job sees the end of its input and finishes; one that does not is
+  // given as long as a stalled write, then stopped as one.
+  const pid_t job = std::exchange(job_, -1);
+  const std::optional<int> status = WaitChildFor(job, patience_.withoutProgress);
+  if (!status) {
+    StopChild(job, SIGTERM, patience_.stopGrace);
+    throw RunTimeError(kDeviceTimeOut);
+  }
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) throw RunTimeError(kDeviceFault);
 }
 
 }  // namespace qm::host

@@ -3,6 +3,7 @@
 // file the output is appended to, or a print job program fed on its input.
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -12,9 +13,18 @@
 
 namespace qm::host {
 
+// How long the printer channel waits before it gives up.
+struct PrinterPatience {
+  // A write without progress, and a job that has not ended when its channel closes.
+  std::chrono::milliseconds withoutProgress{10000};
+  // From the SIGTERM that stops a job to the SIGKILL when it is still there.
+  std::chrono::milliseconds stopGrace{1000};
+};
+
 class LinuxPrinter : public PrinterPort {
  public:
-  explicit LinuxPrinter(DeviceMap devices) : devices_(std::move(devices)) {}
+  explicit LinuxPrinter(DeviceMap devices, PrinterPatience patience = {})
+      : devices_(std::move(devices)), patience_(patience) {}
   ~LinuxPrinter() override;
   LinuxPrinter(const LinuxPrinter&) = delete;
   LinuxPrinter& operator=(const LinuxPrinter&) = delete;
@@ -25,7 +35,8 @@ class LinuxPrinter : public PrinterPort {
   // tells (parallel and USB printers), 25 for a job program that ended early.
   // A failure closes the channel.
   void write(std::string_view bytes) override;
-  // Ends the job: waits for the job program, 25 when it failed.
+  // Ends the job: waits for the job program, 25 when it failed; one that has
+  // not ended within the patience is stopped, 24.
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
 
@@ -38,6 +49,7 @@ class LinuxPrinter : public PrinterPort {
   std::optional<ErrorNumber> deviceStatusError() const;
 
   DeviceMap devices_;
+  PrinterPatience patience_;
   PrinterTarget::Kind kind_ = PrinterTarget::Kind::Device;
   int fd_ = -1;
   pid_t job_ = -1;

@@ -1,6 +1,9 @@
 #include "link/config_block.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "config/textforms.h"
 #include "control.h"
@@ -111,10 +114,15 @@ void SetModelDesignation(DataSet& d) {
   if (d.memorySizeText != "0") d.modelDesignation += d.memorySizeText;
 }
 
+// Whether the block names the measured quantity itself, rather than by a
+// code into the setup's type tables.
+bool TypeInBlock(const DataSet& d) {
+  const double model = TextToNumber(d.modelDesignation);
+  return model == 247 || (model >= 6000 && model <= 6999 && d.configBlock[0] == 81);
+}
+
 void SetType(Program& p) {
-  const double model = TextToNumber(p.data.modelDesignation);
-  const bool ownName = model == 247 || (model >= 6000 && model <= 6999 && p.data.configBlock[0] == 81);
-  if (ownName)
+  if (TypeInBlock(p.data))
     TypeFromBlock(p);
   else
     TypeFromCode(p);
@@ -180,6 +188,39 @@ void DecodeConfigBlock(Program& p) {
   SetType(p);
   SetIntervalUnit(p);
   ChooseReadingFormat(d);
+}
+
+void DecodeConfigBlockAgain(Program& p) {
+  DataSet& d = p.data;
+  if (d.dataSetName == "None") return;
+  std::vector<std::int16_t> readings = std::move(d.readings);  // not copied, never touched
+  const DataSet before = d;
+  const auto restore = [&] {
+    d = before;
+    d.readings = std::move(readings);
+  };
+  try {
+    // The width the block gives, which the main menu has set back on its entry.
+    SetReadingWidth(d);
+    DecodeConfigBlock(p);
+  } catch (const RunTimeError&) {
+    return restore();  // the block decoded before: should it fail now, nothing changes
+  } catch (...) {
+    restore();
+    throw;
+  }
+  d.readings = std::move(readings);
+  d.fullScaleCounts = before.fullScaleCounts;
+  d.maxCount = before.maxCount;
+  d.overRangeCount = before.overRangeCount;
+  d.fullScale = before.fullScale;
+  d.unitsPerCount = before.unitsPerCount;
+  d.levelValue = before.levelValue;
+  d.readingFormat = before.readingFormat;
+  d.shortReadingFormat = before.shortReadingFormat;
+  d.readingFormatCode = before.readingFormatCode;
+  d.currentTypeName = before.currentTypeName;
+  if (!TypeInBlock(d)) d.currentTypeUnit = before.currentTypeUnit;
 }
 
 void TypeFromCode(Program& p) {

@@ -13,6 +13,14 @@ void CheckConfigBlock(Program& p);
 // Sets every derived value that CheckConfigBlock leaves; error 11 when the
 // block's ticks per second are 0, error 6 for a value beyond 16 bits.
 void DecodeConfigBlock(Program& p);
+// The block of the data set in memory decoded once more, after a language
+// change, so that the texts it takes from the message table (the interval
+// unit, the duration headings, a unit the block names) are in the language in
+// use. What the data set has made its own stays: its readings, reading width,
+// full scale and level (which carry an offset), reading pictures, and the
+// quantity's name and a unit taken from the setup. A block that cannot be
+// decoded keeps every value as it was. Nothing is done without a data set.
+void DecodeConfigBlockAgain(Program& p);
 // The measured quantity from the setup's type tables / from the block itself.
 void TypeFromCode(Program& p);
 void TypeFromBlock(Program& p);

@@ -1,6 +1,7 @@
 #include "config/setup_files.h"
 #include "control.h"
 #include "data/data_files.h"
+#include "link/config_block.h"
 #include "messages/language_selection.h"
 #include "shell/menus.h"
 #include "ui/console.h"
@@ -11,9 +12,31 @@
 namespace qm {
 namespace {
 
-// SETUP.PGM is written only when a screen changed something.
+// SETUP.PGM is written only when a screen changed something. A failure is
+// reported by the error handler, which comes back to this menu.
 void WriteIfChanged(Program& p) {
-  if (p.setupChanged) WriteProgramSetup(p);
+  if (!p.setupChanged) return;
+  p.setupWriteFailed = true;  // until the write succeeds
+  WriteProgramSetup(p);
+  p.setupWriteFailed = false;
+}
+
+// Key 9. Once the operator has been told that the setup cannot be written
+// (a full disk), the menu is left after one more try whether or not it
+// succeeds: the changes stay in memory and setupChanged stays set, so the
+// next write catches up.
+[[noreturn]] void LeaveSetupMenu(Program& p) {
+  if (p.setupWriteFailed) {
+    try {
+      WriteIfChanged(p);
+    } catch (const RunTimeError&) {
+    }
+    p.setupWriteFailed = false;
+  } else {
+    WriteIfChanged(p);
+  }
+  ClearScreen(p);
+  throw MenuTransfer{kMainMenu};
 }
 
 // The actions of keys 1 to 8; each ends with the setup menu drawn afresh
@@ -38,7 +61,10 @@ void WriteIfChanged(Program& p) {
       break;
     case 5: WarningSoundScreen(p); break;
     case 6: QuantityNamesScreen(p); break;
-    case 7: SelectLanguage(p); break;
+    case 7:
+      SelectLanguage(p);
+      DecodeConfigBlockAgain(p);  // the data set's texts in the new language too
+      break;
     case 8:
       ClearScreen(p);
       // The quit word of the name prompt comes back to this menu.
@@ -58,11 +84,7 @@ void SetupMenu(Program& p) {
   for (;;) {
     ReadMenuKey(p);
     if (p.menuChoice >= 1 && p.menuChoice <= 8) SetupAction(p, p.menuChoice);
-    if (p.menuKey == "9") {
-      WriteIfChanged(p);
-      ClearScreen(p);
-      throw MenuTransfer{kMainMenu};
-    }
+    if (p.menuKey == "9") LeaveSetupMenu(p);
     Beep(p);
   }
 }

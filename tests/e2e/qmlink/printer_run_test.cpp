@@ -161,6 +161,29 @@ TEST_F(PrinterRunTest, TheReportReachesThePrinterTargetByteForByte) {
   }
 }
 
+// A print job that never ends is given the ten seconds of a stalled printer
+// when the output menu is left, then stopped: the device time-out is
+// reported above the main menu, whose keys work again.
+TEST_F(PrinterRunTest, AJobThatNeverEndsIsReportedAsATimeOut) {
+  work.write("SETUP.PRN", printerSetupFile({80, 0, "", "", "", "", ""}));
+  work.write("QMLINK.CFG", "LPT1=command:/bin/sleep 1000\r\nC=.\r\nSOUND=bell\r\n");
+  std::vector<std::string> screen;
+  loadAndShowReport(screen);
+  ASSERT_FALSE(HasFatalFailure());
+  TerminalSession& s = *session;
+  s.type("2");
+  ASSERT_TRUE(waitForMessageAt(kBottomRow, 5));
+  s.press(Key::Enter);
+  ASSERT_TRUE(waitForMenu(85));
+  s.type("1");  // the report fits in the pipe the job never reads
+  ASSERT_TRUE(waitForMenu(85));
+  s.type("9");
+  ASSERT_TRUE(s.waitForTextOnRow(1, msg(45), 20s));
+  ASSERT_TRUE(waitForMainMenu());
+  s.type("6");
+  EXPECT_TRUE(waitForMenu(73));
+}
+
 // Without SETUP.PRN the printer setup files of the working directory are
 // listed; an empty answer goes back to the data output menu, a typed name
 // (its extension dropped) is opened instead.

@@ -186,6 +186,55 @@ TEST(ConfigBlock, IntervalUnitAndHeadings) {
   }
 }
 
+// Decoding again after a language change takes the new words and nothing
+// else: the two-byte width the main menu has set back, the offset carried by
+// full scale and level, and a quantity from the setup renamed since all stay.
+TEST(ConfigBlock, DecodingAgainChangesOnlyTheWords) {
+  const Bytes twoBytes = {{0, 144}, {2, 0x21}, {9, 120}, {23, 1}, {24, 0x90}, {25, 0x01}, {26, 0x5F}, {27, 0xCD}};
+  const Bytes ownQuantity = {{1, 0x10}, {5, 0x02}, {6, 0x47}, {13, 1}, {14, 67}, {15, 79}, {18, 50}};  // model 247
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string unitAfter;
+  };
+  const Case cases[] = {
+      {"quantity from the setup", {}, "U6"},
+      {"quantity in the block", ownQuantity, "ppb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = twoBytes;
+    bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+    BlockFixture f(bytes);
+    f.read();
+    f.p.data.dataSetName = "RUN";
+    ApplyOffset(f.p.data, 2);
+    const DataSet before = f.p.data;
+    f.p.data.fullScaleCounts = 200;  // as every entry of the main menu leaves it
+    f.p.setup.types[5] = {"RENAMED", "X"};
+    for (auto [n, text] : {std::pair{40, "s"}, {41, "m"}, {42, "h"}, {65, "d"}, {188, "ppb"}})
+      f.p.messages.entries[n] = text;
+
+    DecodeConfigBlockAgain(f.p);
+    const DataSet& d = f.p.data;
+    EXPECT_EQ(d.durationHeading, "d:h:m:s");
+    EXPECT_EQ(d.shortDurationHeading, "d:h:m");
+    EXPECT_EQ(d.intervalUnitLabel, "m");
+    EXPECT_EQ(d.currentTypeUnit, c.unitAfter);
+    EXPECT_EQ(d.currentTypeName, before.currentTypeName);
+    EXPECT_EQ(d.timeText2, before.timeText2);
+    EXPECT_EQ(d.fullScaleCounts, 200);
+    EXPECT_EQ(d.fullScale, before.fullScale);
+    EXPECT_EQ(d.levelValue, before.levelValue);
+    EXPECT_EQ(d.unitsPerCount, before.unitsPerCount);
+    EXPECT_EQ(d.readings, before.readings);
+  }
+
+  BlockFixture none;  // no data set: nothing to decode
+  none.p.data.configBlock[7] = 0;
+  EXPECT_EQ(ErrorNumberOf([&] { DecodeConfigBlockAgain(none.p); }), 0);
+}
+
 TEST(ConfigBlock, DecodingErrors) {
   BlockFixture noTicks({{7, 0}});
   EXPECT_EQ(ErrorNumberOf([&] { DecodeConfigBlock(noTicks.p); }), 11);

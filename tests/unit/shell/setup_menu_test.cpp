@@ -10,9 +10,12 @@
 #include "control.h"
 #include "data/data_file.h"
 #include "data/data_files.h"
+#include "data/dataset.h"
 #include "data/export_file.h"
+#include "messages/language_loader.h"
 #include "shell/menus.h"
 #include "support/installed_files.h"
+#include "unit/install/install_dir.h"
 #include "support/program_fixture.h"
 #include "unit/data/sample_data_set.h"
 
@@ -89,6 +92,35 @@ TEST(SetupMenu, KeyNineWritesTheSetupOnlyAfterAChange) {
   }
 }
 
+// With the disk full, key 9 reports the failed write and the menu stays;
+// once told, the operator leaves with the next 9. The change stays in memory
+// and marked, and the next write that can be made stores it.
+TEST(SetupMenu, AFullDiskHoldsTheMenuOnlyUntilTheOperatorIsTold) {
+  SetupMenuFixture f;
+  f.os.files.failWrite["SETUP.PGM"] = 61;
+  f.os.keys.press("11200\r" "9");
+  f.run();
+  EXPECT_EQ(f.row(1), "M51");
+  EXPECT_EQ(f.row(3), "M60");
+  EXPECT_EQ(f.p.currentMenu, kSetupMenu);
+  EXPECT_TRUE(f.menuTitled(31));
+
+  f.os.keys.press("9");
+  f.run(kSetupMenu);
+  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+  EXPECT_TRUE(f.menuTitled(23));
+  EXPECT_TRUE(f.p.setupChanged);
+  EXPECT_EQ(f.p.setup.baudRate, "1200");
+  EXPECT_TRUE(f.os.files.writes.empty());
+
+  f.os.files.failWrite.clear();  // room again: the next visit's key 9 writes the change
+  f.os.keys.press("59");
+  f.run(kMainMenu);
+  EXPECT_EQ(f.os.files.writes, kSetupWritten);
+  EXPECT_EQ(f.written().baudRate, "1200");
+  EXPECT_FALSE(f.p.setupChanged);
+}
+
 TEST(SetupMenu, ALanguageChosenIsDrawnAtOnceAndWrittenOnLeaving) {
   SetupMenuFixture f;
   f.os.keys.press("7f");
@@ -100,6 +132,42 @@ TEST(SetupMenu, ALanguageChosenIsDrawnAtOnceAndWrittenOnLeaving) {
   f.run(kSetupMenu);
   EXPECT_EQ(f.os.files.writes, kSetupWritten);
   EXPECT_EQ(f.written().languageFile, "QM7FRN.TXT");
+}
+
+// The data set in memory speaks the language chosen, as the screens do: a
+// set read in English shows the German words for its interval unit and its
+// duration headings; its readings, offset, names and identification texts
+// stay as they were.
+TEST(SetupMenu, ALanguageChangeReachesTheDataSetInMemory) {
+  SetupMenuFixture f;
+  for (const char* name : {"QM7ENG.TXT", "QM7DEU.TXT"}) f.os.files.files[name] = test::Installed(name);
+  f.p.requestedLanguageFile = "QM7ENG.TXT";
+  LoadLanguageFile(f.p);
+  DataSet hourly = test::ThreeReadings();
+  hourly.configBlock[8] = 0x1C, hourly.configBlock[9] = 0x20;  // 7200 ticks of a second
+  f.os.files.files["DATA\\HOURLY.DAT"] = FormatDataFile(hourly);
+  LoadDataSet(f.p, "HOURLY");
+  ApplyOffset(f.p.data, 1.5);
+  const DataSet read = f.p.data;
+  ASSERT_EQ(read.durationHeading, "Days:Hrs:Min:Sec");
+  ASSERT_EQ(read.shortDurationHeading, "Days:Hrs");
+  ASSERT_EQ(read.intervalUnitLabel, "Hrs");
+
+  f.os.keys.press("7d");
+  f.run();
+  const DataSet& d = f.p.data;
+  EXPECT_EQ(f.p.setup.languageFile, "QM7DEU.TXT");
+  EXPECT_EQ(d.durationHeading, "Tage:Std:Min:Sek");
+  EXPECT_EQ(d.shortDurationHeading, "Tage:Std");
+  EXPECT_EQ(d.intervalUnitLabel, "Std");
+  EXPECT_EQ(d.intervalInUnit, 2);
+  EXPECT_EQ(d.readings, read.readings);
+  EXPECT_EQ(d.offsetValue, read.offsetValue);
+  EXPECT_EQ(d.levelValue, read.levelValue);
+  EXPECT_EQ(d.fullScale, read.fullScale);
+  EXPECT_EQ(d.dataSetName, "HOURLY");
+  EXPECT_EQ(d.currentTypeName, read.currentTypeName);
+  test::ExpectSameStoredFields(d, read);
 }
 
 // The colour setup can discard its colours by reading SETUP.PGM back, so a
