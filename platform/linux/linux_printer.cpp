@@ -49,8 +49,9 @@ void LinuxPrinter::open(const std::string& portName) {
     const std::string name = portName.ends_with(':') ? portName.substr(0, portName.size() - 1) : portName;
     throw RunTimeError(kDeviceUnavailable, WhereDetail(name, "", "not a printer port"));
   }
-  const std::string targetText = devices_.printerTarget(port);
-  const PrinterTarget target = ParsePrinterTarget(targetText);
+  knownAs_ = "LPT" + std::to_string(port);
+  targetText_ = devices_.printerTarget(port);
+  const PrinterTarget target = ParsePrinterTarget(targetText_);
   kind_ = target.kind;
   try {
     switch (target.kind) {
@@ -60,7 +61,7 @@ void LinuxPrinter::open(const std::string& portName) {
       case PrinterTarget::Kind::Command: startJob(target.argv); break;
     }
   } catch (RunTimeError& e) {
-    NameTheFailure(e, "LPT" + std::to_string(port), targetText);
+    NameTheFailure(e, knownAs_, targetText_);
     throw;
   }
 }
@@ -93,8 +94,9 @@ void LinuxPrinter::write(std::string_view bytes) {
   if (!isOpen()) throw RunTimeError(kDeviceUnavailable);
   try {
     writeAll(bytes);
-  } catch (const RunTimeError&) {
+  } catch (RunTimeError& e) {
     abandon();
+    NameTheFailure(e, knownAs_, targetText_);
     throw;
   }
 }
@@ -163,9 +165,17 @@ void LinuxPrinter::close() {
   const std::optional<int> status = WaitChildFor(job, patience_.withoutProgress);
   if (!status) {
     StopChild(job, SIGTERM, patience_.stopGrace);
-    throw RunTimeError(kDeviceTimeOut);
+    RunTimeError e(kDeviceTimeOut, "the print job did not end after the report, and was stopped");
+    NameTheFailure(e, knownAs_, targetText_);
+    throw e;
   }
-  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) throw RunTimeError(kDeviceFault);
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+    RunTimeError e(kDeviceFault, WIFEXITED(*status) ? "the print job failed (exit status " +
+                                                          std::to_string(WEXITSTATUS(*status)) + ")"
+                                                    : "the print job ended by a signal");
+    NameTheFailure(e, knownAs_, targetText_);
+    throw e;
+  }
 }
 
 }  // namespace qm::host

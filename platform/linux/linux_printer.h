@@ -51,6 +51,7 @@ class LinuxPrinter : public PrinterPort {
   DeviceMap devices_;
   PrinterPatience patience_;
   PrinterTarget::Kind kind_ = PrinterTarget::Kind::Device;
+  std::string knownAs_, targetText_;  // the open port's name and its target, for the error lines
   int fd_ = -1;
   pid_t job_ = -1;
 };

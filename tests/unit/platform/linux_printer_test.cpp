@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -140,8 +142,16 @@ TEST_F(LinuxPrinterTest, AJobThatDoesNotEndIsStoppedAtTheClose) {
     const pid_t job = NewChild(before);
     ASSERT_GT(job, 0);
     const auto start = Clock::now();
-    EXPECT_EQ(testing::ErrorNumberOf([&] { printer.close(); }), 24);
+    std::optional<RunTimeError> error;
+    try {
+      printer.close();
+    } catch (const RunTimeError& e) {
+      error = e;
+    }
     const auto took = Clock::now() - start;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number, 24);
+    EXPECT_EQ(error->detail.rfind("LPT1 = " + c.target + ": ", 0), 0u) << error->detail;
     EXPECT_GE(took, c.least);
     EXPECT_LT(took, kPatience.withoutProgress + kPatience.stopGrace + 2s);
     EXPECT_FALSE(printer.isOpen());
