@@ -34,6 +34,16 @@ class LinuxFilesTest : public test::HostDirectory {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // A process that has ended, and the name of a temporary file a write of it left.
+  static pid_t EndedProcess() {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    if (ended > 0) waitpid(ended, nullptr, 0);
+    return ended;
+  }
+  static std::string temporary(pid_t pid, const std::string& n) {
+    return ".QMLINK-" + std::to_string(pid) + "-" + n + ".TMP";
+  }
   LinuxFiles files;
 };
 
@@ -199,13 +209,8 @@ TEST_F(LinuxFilesTest, ALinkIsFollowedAndItsTargetReplacedInItsOwnDirectory) {
 
 TEST_F(LinuxFilesTest, LeftoversOfEndedWritesAreRemovedAndThoseOfLivingOnesStay) {
   namespace fs = std::filesystem;
-  const pid_t ended = fork();
-  if (ended == 0) _exit(0);
+  const pid_t ended = EndedProcess();
   ASSERT_GT(ended, 0);
-  waitpid(ended, nullptr, 0);
-  const auto temporary = [](pid_t pid, const std::string& n) {
-    return ".QMLINK-" + std::to_string(pid) + "-" + n + ".TMP";
-  };
   put("store/setup.pgm", "setup");
   fs::create_symlink("store/setup.pgm", root / "SETUP.PGM");
   put(temporary(ended, "0"), "cut short");
@@ -229,13 +234,8 @@ TEST_F(LinuxFilesTest, LeftoversOfEndedWritesAreRemovedAndThoseOfLivingOnesStay)
 // of writers that have ended.
 TEST_F(LinuxFilesTest, LeftoversInADirectoryAreSweptByThePatternOfItsFiles) {
   namespace fs = std::filesystem;
-  const pid_t ended = fork();
-  if (ended == 0) _exit(0);
+  const pid_t ended = EndedProcess();
   ASSERT_GT(ended, 0);
-  waitpid(ended, nullptr, 0);
-  const auto temporary = [](pid_t pid, const std::string& n) {
-    return ".QMLINK-" + std::to_string(pid) + "-" + n + ".TMP";
-  };
   put("data/RUN1.DAT", "a data set");
   put("elsewhere/run1.exp", "an export");
   fs::create_symlink("../elsewhere/run1.exp", root / "data/RUN1.EXP");
