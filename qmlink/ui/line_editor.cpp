@@ -10,14 +10,15 @@ namespace {
 constexpr size_t kLongestLine = 255;
 
 // The place of the line's characters on its row: the line holds more than
-// the row shows; a character past the last column a row may use (the
-// screen's last column is never written, so it never scrolls) is held
-// without being drawn, and the row below is never touched.
+// the row shows; a character past the last column a field's blanking reaches
+// (it stops before lastColumn, and the screen's last column is never written,
+// so it never scrolls) is held without being drawn, so a refused entry leaves
+// nothing behind, and the row below is never touched.
 struct LinePlace {
   int row, column, lastShown;
 
   LinePlace(const Program& p, int row, int column)
-      : row(row), column(column), lastShown(std::min(p.layout.lastColumn, p.screen.cols())) {}
+      : row(row), column(column), lastShown(std::min(p.layout.lastColumn - 1, p.screen.cols())) {}
 
   void show(Program& p, size_t index, char ch) const {
     const int c = column + static_cast<int>(index);

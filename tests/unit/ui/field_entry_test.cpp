@@ -106,8 +106,9 @@ TEST(EditField, DrawsTheBracketedBarAroundTheDefault) {
 }
 
 // The line holds more than the field's row can show: what does not fit is
-// held without being drawn (the row below and the last column stay as they
-// were), and Backspace, Esc and the cursor agree with what is shown.
+// held without being drawn (the row below and the columns past the field's
+// blanking stay as they were, also after a refusal), and Backspace, Esc and
+// the cursor agree with what is shown.
 struct WideTypingFixture : ProgramFixture {
   explicit WideTypingFixture(const std::string& keys) {
     for (int r = 9; r <= 11; ++r) {
@@ -122,7 +123,8 @@ struct WideTypingFixture : ProgramFixture {
   ::testing::AssertionResult besideUnchanged() const {
     for (int r : {9, 11})
       if (p.screen.rowText(r) != before.rowText(r)) return ::testing::AssertionFailure() << "row " << r;
-    if (!(p.screen.at(10, 80) == before.at(10, 80))) return ::testing::AssertionFailure() << "column 80";
+    for (int c : {79, 80})
+      if (!(p.screen.at(10, c) == before.at(10, c))) return ::testing::AssertionFailure() << "column " << c;
     return ::testing::AssertionSuccess();
   }
   ScreenBuffer before;
@@ -133,10 +135,10 @@ TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
   const struct {
     const char* what;
     std::string keys;
-    std::string shown;     // columns 50 to 79 before Enter, trailing blanks dropped
+    std::string shown;     // columns 50 to 78 before Enter, trailing blanks dropped
     const char* accepted;  // nullptr: refused as too long
   } cases[] = {
-      {"forty characters", forty, forty.substr(0, 30), nullptr},
+      {"forty characters", forty, forty.substr(0, 29), nullptr},
       {"forty, all but three taken back", forty + std::string(37, '\b'), "abc", "abc"},
       {"forty taken back by Esc", forty + "\x1b" "xy", "xy", "xy"},
   };
@@ -144,7 +146,7 @@ TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
     SCOPED_TRACE(c.what);
     WideTypingFixture typing(c.keys);
     EXPECT_THROW(EditField(typing.p), fake::ScriptExhausted);  // waiting for Enter
-    std::string row = typing.p.screen.rowText(10).substr(49, 30);
+    std::string row = typing.p.screen.rowText(10).substr(49, 29);
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row, c.shown);
     EXPECT_EQ(typing.p.screen.cursorRow(), 10);
