@@ -7,9 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
+#include "platform/host_errors.h"
 #include "platform/linux/serial_line_settings.h"
 #include "platform/linux/serial_modem_lines.h"
 #include "platform/linux/signals.h"
@@ -28,9 +30,27 @@ constexpr short kHungUp = POLLHUP | POLLERR | POLLNVAL;
 
 bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
 
+// Device unavailable (68), with the port as the operator knows it, the device
+// the device map gives it and the reason.
+RunTimeError Unavailable(int port, const std::string& path, std::string_view reason) {
+  return RunTimeError(kDeviceUnavailable, WhereDetail("COM" + std::to_string(port), path, reason));
+}
+
 milliseconds TimeLeft(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? left : milliseconds{0};
+}
+
+// The line's own time-out counts tenths of a second on the kernel's tick and
+// may end a tick early or late: it serves the whole tenths of a wait short of
+// a margin, and poll() the exact rest (a 500 ms wait: 400 ms, then 100 ms).
+constexpr milliseconds kTenth{100};
+constexpr milliseconds kTickMargin{20};
+constexpr int kMostTenths = 255;
+
+int WholeTenthsOf(milliseconds wait) {
+  if (wait <= kTickMargin) return 0;
+  return static_cast<int>(std::min<std::int64_t>(kMostTenths, (wait - kTickMargin) / kTenth));
 }
 
 }  // namespace
@@ -38,16 +58,17 @@ milliseconds TimeLeft(Clock::time_point deadline) {
 void LinuxSerialPort::open(const std::string& openText) {
   if (isOpen()) close();
   const auto parsed = ParseComOpenText(openText);
-  if (!parsed) throw RunTimeError(kBadFileName);
+  if (!parsed) throw RunTimeError(kBadFileName, WhereDetail(openText, "", "not a serial port text"));
   settings_ = *parsed;
   const std::string path = devices_.comDevice(settings_.port);
-  if (path.empty()) throw RunTimeError(kDeviceUnavailable);
+  if (path.empty()) throw Unavailable(settings_.port, path, "no such port");
   // The lock file first: a device another program has is not even opened.
-  if (!lock_.claim(path)) throw RunTimeError(kDeviceUnavailable);
+  if (!lock_.claim(path)) throw Unavailable(settings_.port, path, "in use by another program (its lock file)");
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
+    const int error = errno;
     lock_.release();
-    throw RunTimeError(kDeviceUnavailable);
+    throw Unavailable(settings_.port, path, HostReason(error, ErrorTarget::Device));
   }
   // The descriptor lock holds between any two opens, also of programs that
   // keep no lock files; TIOCEXCL keeps out programs that lock neither way,
@@ -55,23 +76,31 @@ void LinuxSerialPort::open(const std::string& openText) {
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(std::exchange(fd_, -1));
     lock_.release();
-    throw RunTimeError(kDeviceUnavailable);
+    throw Unavailable(settings_.port, path, "in use by another program");
   }
+  // Reads get a description of their own without O_NONBLOCK, so that one
+  // read waits on the line's own time-out; writes keep O_NONBLOCK, so a line
+  // that stops taking bytes is a time-out, never a hang. Opened before
+  // TIOCEXCL, which would refuse it.
+  readFd_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (readFd_ < 0 || fcntl(readFd_, F_SETFL, 0) != 0) refuseOpen(HostReason(errno, ErrorTarget::Device));
   ioctl(fd_, TIOCEXCL);
   hasModemLines_ = false;
   // What came while the port was closed (a pseudo-terminal or a network
   // bridge keeps it) is no answer to this opening: dropped at once, before
   // DTR and RTS tell the instrument to start, so nothing of its answer is lost.
   tcflush(fd_, TCIFLUSH);
-  if (!ApplyLineSettings(fd_, settings_)) refuseOpen();
+  if (!ApplyLineSettings(fd_, settings_))
+    refuseOpen(errno == ENOTTY ? HostReason(ENOTTY, ErrorTarget::Device) : "the device refuses the speed or framing");
   const int lines = TIOCM_DTR | TIOCM_RTS;
   hasModemLines_ = ioctl(fd_, TIOCMBIS, &lines) == 0;
-  if (!hasModemLines_ && !NoModemLines(errno)) refuseOpen();
+  if (!hasModemLines_ && !NoModemLines(errno)) refuseOpen(HostReason(errno, ErrorTarget::Device));
+  signalsEndReads_.emplace();
 }
 
-void LinuxSerialPort::refuseOpen() {
+void LinuxSerialPort::refuseOpen(const std::string& reason) {
   release();
-  throw RunTimeError(kDeviceUnavailable);
+  throw Unavailable(settings_.port, devices_.comDevice(settings_.port), reason);
 }
 
 void LinuxSerialPort::send(std::uint8_t byte) {
@@ -119,13 +148,23 @@ void LinuxSerialPort::writeByte(std::uint8_t byte) {
 std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
   if (!isOpen()) DeviceGone();
   if (next_ < end_) return received_[next_++];
-  // The wait comes first: in an exchange the next byte is sent only after the
-  // acknowledgement of the one before, so a read ahead of it would find
-  // nothing. The deadline serves only the rest of a wait a signal breaks off.
+  // In an exchange the next byte is sent only after the acknowledgement of
+  // the one before, so a receive nearly always waits: one read waits on the
+  // line's own time-out and takes the byte, two system calls a byte with the
+  // acknowledgement. poll() serves a look, the rest of a wait under a tenth,
+  // and what follows a read that found nothing (a time-out or a hang-up).
   const bool waits = timeout.count() > 0;
   const auto deadline = waits ? Clock::now() + timeout : Clock::time_point{};
-  milliseconds left = waits ? timeout : milliseconds{0};
+  bool lineWaited = false;
   for (;;) {
+    takeSignals();
+    const milliseconds left = waits ? TimeLeft(deadline) : milliseconds{0};
+    if (const int tenths = WholeTenthsOf(left); tenths > 0 && !lineWaited) {
+      const LineRead read = readWaiting(tenths);
+      if (read == LineRead::Byte) return received_[next_++];
+      lineWaited = read == LineRead::Nothing;
+      continue;
+    }
     const WaitOutcome outcome = WaitForFd(fd_, POLLIN, left);
     if (outcome.signalled) woken();
     if (outcome.result == WaitResult::Ready) {
@@ -134,8 +173,33 @@ std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
       return received_[next_++];
     }
     if (outcome.result == WaitResult::TimedOut) return std::nullopt;
-    left = TimeLeft(deadline);
   }
+}
+
+// One read that waits up to `tenths` on the line's own time-out. The time-out
+// is set only when it changes: a transfer's waits are all alike.
+LinuxSerialPort::LineRead LinuxSerialPort::readWaiting(int tenths) {
+  if (tenths != readWaitTenths_) {
+    if (!SetReadWait(fd_, tenths)) DeviceGone();
+    readWaitTenths_ = tenths;
+  }
+  const ssize_t n = ::read(readFd_, received_.data(), received_.size());
+  if (n > 0) {
+    next_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    return LineRead::Byte;
+  }
+  if (n == 0) return LineRead::Nothing;
+  if (errno != EINTR) DeviceGone();
+  return LineRead::Interrupted;
+}
+
+// A read does not end for a signal that came before it began, as poll() does
+// for the wake-up pipe: such a signal is taken in before every wait (a look
+// at a flag), and so is the one that ended a read.
+void LinuxSerialPort::takeSignals() const {
+  ThrowIfTerminationPending();
+  if (SignalNoted() && WaitForFd(-1, 0, milliseconds{0}).signalled) woken();
 }
 
 // Only after a signal, never for a byte: the screen follows a resize at once
@@ -144,10 +208,11 @@ void LinuxSerialPort::woken() const {
   if (afterWake_) afterWake_();
 }
 
-// Fills the buffer from what the driver holds; 0 when it holds nothing.
+// Fills the buffer from what the driver holds (poll() has said there is
+// something); 0 when it holds nothing.
 std::size_t LinuxSerialPort::readSome() {
   for (;;) {
-    const ssize_t n = ::read(fd_, received_.data(), received_.size());
+    const ssize_t n = ::read(readFd_, received_.data(), received_.size());
     if (n >= 0) {
       next_ = 0;
       end_ = static_cast<std::size_t>(n);
@@ -169,9 +234,12 @@ void LinuxSerialPort::close() {
   }
   // A pseudo-terminal keeps the exclusive flag past the close otherwise.
   ioctl(fd_, TIOCNXCL);
-  ::close(fd_);
-  fd_ = -1;
+  if (readFd_ >= 0) ::close(std::exchange(readFd_, -1));
+  ::close(std::exchange(fd_, -1));
   next_ = end_ = 0;
+  readWaitTenths_ = 0;
+  hasModemLines_ = false;
+  signalsEndReads_.reset();
 }
 
 void LinuxSerialPort::release() {

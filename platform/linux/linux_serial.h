@@ -6,11 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/device_map.h"
 #include "platform/linux/serial_lock_file.h"
+#include "platform/linux/signals.h"
 #include "platform/serial.h"
 #include "platform/serial_open_text.h"
 
@@ -35,18 +37,25 @@ class LinuxSerialPort : public SerialPort {
   bool isOpen() const override { return fd_ >= 0; }
 
  private:
-  [[noreturn]] void refuseOpen();
+  [[noreturn]] void refuseOpen(const std::string& reason);
   void awaitLines();
   int modemLines() const;
   void writeByte(std::uint8_t byte);
+  enum class LineRead { Byte, Nothing, Interrupted };
+  LineRead readWaiting(int tenths);
   std::size_t readSome();
+  void takeSignals() const;
   void woken() const;
 
   const DeviceMap& devices_;
   SerialLockFile lock_;
   std::function<void()> afterWake_;
   ComSettings settings_;
-  int fd_ = -1;
+  int fd_ = -1;      // O_NONBLOCK: writes, the modem lines, poll()
+  int readFd_ = -1;  // the same device without O_NONBLOCK: reads
+  int readWaitTenths_ = 0;  // the line's own time-out as last set
+  // While the port is open a signal ends a read that waits for the line.
+  std::optional<SignalsEndBlockingCalls> signalsEndReads_;
   // Pseudo-terminals and some adapters have no modem lines: they count as on.
   bool hasModemLines_ = false;
   // What the last read brought in and has not been handed over yet.

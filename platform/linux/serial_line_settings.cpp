@@ -53,10 +53,18 @@ bool ApplyLineSettings(int fd, const ComSettings& settings) {
   if (settings.parity != 'N') t.c_cflag |= PARENB;
   if (settings.parity == 'O') t.c_cflag |= PARODD;
   if (settings.stopBits == 2) t.c_cflag |= CSTOPB;
-  // A read returns at once with what is there; waits happen in poll().
+  // A read returns at once with what is there, until SetReadWait gives it a wait.
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
   if (cfsetispeed(&t, *speed) != 0 || cfsetospeed(&t, *speed) != 0) return false;
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+bool SetReadWait(int fd, int tenths) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = static_cast<cc_t>(tenths);
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 

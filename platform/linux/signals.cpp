@@ -17,6 +17,8 @@ namespace {
 
 volatile sig_atomic_t gTerminationSignal = 0;
 volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gSignalNoted = 0;  // set with every wake-up byte, cleared when the pipe is drained
+int gBlockingCallEnders = 0;  // SignalsEndBlockingCalls alive
 int gWakeRead = -1, gWakeWrite = -1;  // the self-pipe that wakes poll()
 
 // Signals that end a program by default and can be caught: they end this one
@@ -43,6 +45,7 @@ extern "C" void OnSignal(int signal) {
     gResized = 1;
   else
     gTerminationSignal = signal;
+  gSignalNoted = 1;
   if (gWakeWrite >= 0) {
     const char byte = 0;
     [[maybe_unused]] ssize_t ignored = write(gWakeWrite, &byte, 1);  // a full pipe is awake already
@@ -70,10 +73,14 @@ extern "C" void OnCrash(int signal, siginfo_t* info, void*) {
   errno = savedErrno;
 }
 
+// The note is cleared after the pipe is empty: a signal that comes between
+// the two is still in the pipe for poll(), and SignalNoted never reports one
+// whose byte is gone.
 void DrainWakePipe() {
   char buffer[64];
   while (read(gWakeRead, buffer, sizeof buffer) > 0) {
   }
+  gSignalNoted = 0;
 }
 
 // poll()'s limit: no limit for a negative time, else at most a thousand
@@ -81,6 +88,20 @@ void DrainWakePipe() {
 int PollMilliseconds(std::chrono::milliseconds timeout) {
   if (timeout.count() < 0) return -1;
   return timeout.count() > 1000000 ? 1000000 : static_cast<int>(timeout.count());
+}
+
+// Sets or clears SA_RESTART on the signals whose handler is OnSignal (an
+// ignored SIGINT stays ignored).
+void SetRestarting(bool restart) {
+  auto set = [restart](int signal) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != OnSignal) return;
+    action.sa_flags = restart ? action.sa_flags | SA_RESTART : action.sa_flags & ~SA_RESTART;
+    sigaction(signal, &action, nullptr);
+  };
+  for (int signal : kEndingSignals) set(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) set(signal);
+  set(SIGWINCH);
 }
 
 }  // namespace
@@ -97,7 +118,9 @@ void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;  // reads and writes go on; poll() and sleeps still wake
+  // Reads and writes go on; poll() and sleeps still wake. While a serial line
+  // is open its waiting reads end instead (SignalsEndBlockingCalls).
+  action.sa_flags = gBlockingCallEnders > 0 ? 0 : SA_RESTART;
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaction(signal, &action, nullptr);
   sigaction(SIGWINCH, &action, nullptr);
@@ -165,6 +188,16 @@ WaitOutcome WaitForFd(int fd, short events, std::chrono::milliseconds timeout) {
   }
   if (fds[0].revents != 0) return {WaitResult::Ready, fds[0].revents, signalled};
   return {n == 0 ? WaitResult::TimedOut : WaitResult::Woken, 0, signalled};
+}
+
+bool SignalNoted() { return gSignalNoted != 0; }
+
+SignalsEndBlockingCalls::SignalsEndBlockingCalls() {
+  if (gBlockingCallEnders++ == 0) SetRestarting(false);
+}
+
+SignalsEndBlockingCalls::~SignalsEndBlockingCalls() {
+  if (--gBlockingCallEnders == 0) SetRestarting(true);
 }
 
 InterruptsIgnored::InterruptsIgnored() {

@@ -6,7 +6,8 @@
 // job that ends early shows as an error, not a dead program, and SIGXFSZ so a
 // file too large shows as a full disk. Every wait of the platform blocks in
 // poll() on its own file and the wake-up pipe and throws TerminationRequested
-// when the request is there.
+// when the request is there; a serial line's read that waits on the line's own
+// time-out ends for a signal instead (SignalsEndBlockingCalls, SignalNoted).
 //
 // A crash (SIGSEGV, SIGABRT, ...) cannot end the orderly way: its handler puts
 // the terminal back in its normal mode, removes the temporary file being
@@ -43,6 +44,9 @@ bool TerminationPending();
 void ThrowIfTerminationPending();
 // Whether the terminal was resized since the last call (clears the note).
 bool TakeResize();
+// Whether a signal came that no wait has taken in yet: a look at a flag, no
+// system call, for a wait that blocks in a read rather than in poll().
+bool SignalNoted();
 
 enum class WaitResult { Ready, TimedOut, Woken };
 struct WaitOutcome {
@@ -53,6 +57,16 @@ struct WaitOutcome {
 // Waits until `fd` (may be -1 for none) has `events`, the time runs out
 // (negative: no limit) or a signal wakes the wait. Throws TerminationRequested.
 WaitOutcome WaitForFd(int fd, short events, std::chrono::milliseconds timeout);
+
+// While one lives, the signals handled here end a system call that waits
+// (a read on a line's own time-out) with EINTR instead of restarting it.
+class SignalsEndBlockingCalls {
+ public:
+  SignalsEndBlockingCalls();
+  ~SignalsEndBlockingCalls();
+  SignalsEndBlockingCalls(const SignalsEndBlockingCalls&) = delete;
+  SignalsEndBlockingCalls& operator=(const SignalsEndBlockingCalls&) = delete;
+};
 
 // Keeps SIGINT and SIGQUIT ignored while it lives (a child owns the terminal).
 class InterruptsIgnored {

@@ -1,19 +1,23 @@
 #include "platform/linux/linux_serial.h"
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -21,8 +25,46 @@
 #include "platform/linux/serial_lock_file.h"
 #include "platform/linux/serial_modem_lines.h"
 #include "platform/linux/signals.h"
+#include "platform/termination.h"
 #include "unit/config/error_number.h"
 #include "unit/platform/host_directory.h"
+
+// The system calls a serial port may make besides reads and writes (which
+// the kernel counts for each thread): this test binary's own poll(), ioctl()
+// and terminal settings count the calls of each thread on their way to the C
+// library's.
+namespace {
+thread_local long tOtherCalls = 0;
+template <class Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+  static const auto next = Next<int (*)(pollfd*, nfds_t, int)>("poll");
+  ++tOtherCalls;
+  return next(fds, count, timeout);
+}
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
+  static const auto next = Next<int (*)(int, unsigned long, void*)>("ioctl");
+  va_list args;
+  va_start(args, request);
+  void* argument = va_arg(args, void*);
+  va_end(args);
+  ++tOtherCalls;
+  return next(fd, request, argument);
+}
+extern "C" int tcgetattr(int fd, termios* mode) noexcept {
+  static const auto next = Next<int (*)(int, termios*)>("tcgetattr");
+  ++tOtherCalls;
+  return next(fd, mode);
+}
+extern "C" int tcsetattr(int fd, int when, const termios* mode) noexcept {
+  static const auto next = Next<int (*)(int, int, const termios*)>("tcsetattr");
+  ++tOtherCalls;
+  return next(fd, when, mode);
+}
 
 namespace qm::host {
 namespace {
@@ -46,7 +88,12 @@ std::string LockText(pid_t pid) {
 // master. Lock files go to a scratch directory (`root`).
 class LinuxSerialTest : public test::HostDirectory {
  protected:
-  LinuxSerialTest() {
+  LinuxSerialTest() { newLine(); }
+  ~LinuxSerialTest() override { closeMaster(); }
+
+  // A pseudo-terminal of its own as COM1.
+  void newLine() {
+    closeMaster();
     int slave = -1;
     char name[128];
     if (openpty(&master_, &slave, name, nullptr, nullptr) != 0) ADD_FAILURE() << "no pseudo-terminal";
@@ -54,7 +101,6 @@ class LinuxSerialTest : public test::HostDirectory {
     devices_.com[1] = name;
     lockFile_ = "LCK.." + std::string(name).substr(5).replace(3, 1, "_");  // /dev/pts/N: LCK..pts_N
   }
-  ~LinuxSerialTest() override { closeMaster(); }
 
   void closeMaster() {
     if (master_ >= 0) ::close(master_);
@@ -101,65 +147,98 @@ TEST_F(LinuxSerialTest, EveryByteValuePassesUnchangedBothWays) {
   }
 }
 
+// A wait ends with the byte that comes during it, and at its time-out
+// without one: a transfer's 500 ms serve their last tenth as exactly as the
+// first, and a look never waits.
 TEST_F(LinuxSerialTest, ReceiveWaitsUpToItsTimeout) {
+  struct Case {
+    int timeoutMs;
+    int byteAfterMs;  // -1: none comes
+    int atLeastMs, lessThanMs;
+  };
+  const Case cases[] = {
+      {0, -1, 0, 20},
+      {80, -1, 75, 400},
+      {500, -1, 500, 800},
+      {500, 450, 440, 800},  // in the last tenth of the wait
+      {2000, 30, 20, 1000},
+  };
   port_.open(kOpenText);
-  auto start = Clock::now();
-  EXPECT_EQ(port_.receive(milliseconds{0}), std::nullopt);
-  EXPECT_LT(Since(start), milliseconds{20});
-
-  start = Clock::now();
-  EXPECT_EQ(port_.receive(milliseconds{80}), std::nullopt);
-  EXPECT_GE(Since(start), milliseconds{75});
-  EXPECT_LT(Since(start), milliseconds{400});
-
-  // A byte that comes during the wait ends it.
-  std::thread instrument([this] {
-    std::this_thread::sleep_for(milliseconds{30});
-    instrumentSends({0x42});
-  });
-  start = Clock::now();
-  EXPECT_EQ(port_.receive(milliseconds{2000}), 0x42);
-  EXPECT_LT(Since(start), milliseconds{1000});
-  instrument.join();
+  for (const auto& c : cases) {
+    std::thread instrument([&] {
+      if (c.byteAfterMs < 0) return;
+      std::this_thread::sleep_for(milliseconds{c.byteAfterMs});
+      instrumentSends({0x42});
+    });
+    const auto start = Clock::now();
+    const auto byte = port_.receive(milliseconds{c.timeoutMs});
+    const auto waited = Since(start);
+    instrument.join();
+    EXPECT_EQ(byte, c.byteAfterMs < 0 ? std::nullopt : std::optional<std::uint8_t>{0x42}) << c.timeoutMs;
+    EXPECT_GE(waited, milliseconds{c.atLeastMs}) << c.timeoutMs << " " << c.byteAfterMs;
+    EXPECT_LT(waited, milliseconds{c.lessThanMs}) << c.timeoutMs << " " << c.byteAfterMs;
+  }
 }
 
-// Read calls this thread has made so far (the kernel counts those that find
-// nothing too), less the one read that takes the count itself.
-long ReadCalls() {
+// The system calls this thread has made so far: reads and writes as the
+// kernel counts them (also those that find nothing), less the one read that
+// takes the count itself, and the other calls counted above.
+struct Calls {
+  long reads = -1, writes = -1, others = 0;
+  long all() const { return reads + writes + others; }
+};
+Calls CallsSoFar() {
+  const long others = tOtherCalls;
   const int io = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
   char text[1024] = {};
   const ssize_t n = io >= 0 ? ::read(io, text, sizeof text - 1) : -1;
   if (io >= 0) ::close(io);
-  const char* count = n > 0 ? std::strstr(text, "syscr: ") : nullptr;
-  return count ? std::atol(count + 7) : -1;
+  const char* reads = n > 0 ? std::strstr(text, "syscr: ") : nullptr;
+  const char* writes = n > 0 ? std::strstr(text, "syscw: ") : nullptr;
+  if (!reads || !writes) return {};
+  return {std::atol(reads + 7), std::atol(writes + 7), others};
+}
+Calls operator-(const Calls& after, const Calls& before) {
+  // `after` counts the read that took `before`.
+  return {after.reads - before.reads - 1, after.writes - before.writes, after.others - before.others};
 }
 
 // As in an exchange, every byte comes only after the acknowledgement of the
-// one before, so each receive has to wait: the wait is all it does before
-// the one read that takes the byte. A look at an empty line reads nothing.
+// one before, so each receive has to wait: one read waits for the byte and
+// takes it, the acknowledgement is one write, and nothing else is called (the
+// line's time-out is set at the first wait only). A look at an empty line
+// polls once and reads nothing.
 TEST_F(LinuxSerialTest, AByteWaitedForCostsOneRead) {
   constexpr int kBytes = 20;
-  ASSERT_GE(ReadCalls(), 0) << "no read count for this thread";
+  ASSERT_GE(CallsSoFar().reads, 0) << "no read count for this thread";
   port_.open(kOpenText);
   std::thread instrument([this] {
-    for (int i = 0; i < kBytes; ++i) {
+    for (int i = 0; i <= kBytes; ++i) {
       instrumentSends({static_cast<std::uint8_t>(i)});
       if (instrumentGets(1).size() != 1) return;
     }
   });
-  const long before = ReadCalls() + 1;  // from the read of this count on
   std::vector<int> received, sent;
-  for (int i = 0; i < kBytes; ++i) {
+  auto exchange = [&](int i) {
     received.push_back(port_.receive(milliseconds{500}).value_or(-1));
     port_.send(0);
     sent.push_back(i);
-  }
-  const long reads = ReadCalls() - before;
+  };
+  exchange(0);
+  const Calls before = CallsSoFar();
+  for (int i = 1; i <= kBytes; ++i) exchange(i);
+  const Calls calls = CallsSoFar() - before;
   instrument.join();
   EXPECT_EQ(received, sent);
-  EXPECT_EQ(reads, kBytes);
+  EXPECT_EQ(calls.reads, kBytes);
+  EXPECT_EQ(calls.writes, kBytes);
+  EXPECT_EQ(calls.all(), 2 * kBytes) << calls.others << " other calls";
+
+  const Calls beforeLook = CallsSoFar();
   EXPECT_EQ(port_.receive(milliseconds{0}), std::nullopt);
-  EXPECT_EQ(ReadCalls() - before, reads + 1);
+  const Calls look = CallsSoFar() - beforeLook;
+  EXPECT_EQ(look.reads, 0);
+  EXPECT_EQ(look.others, 1);  // the poll: also shows that the calls are counted
 }
 
 TEST_F(LinuxSerialTest, OpenFailuresHaveTheirNumbers) {
@@ -277,38 +356,99 @@ TEST_F(LinuxSerialTest, BytesThatCameWhileThePortWasClosedAreDroppedAtTheOpening
   EXPECT_EQ(port_.receive(milliseconds{100}), 0x44);
 }
 
+// The other end of the line closed, or the device hung up as a USB adapter
+// pulled out does (which takes the right to hang up a terminal: that case is
+// left out without it). A wait sees it at once, also one on the line's own
+// time-out.
 TEST_F(LinuxSerialTest, AGoneDeviceIs57) {
-  port_.open(kOpenText);
-  closeMaster();
-  EXPECT_EQ(testing::ErrorNumberOf([&] { port_.receive(milliseconds{0}); }), 57);
-  EXPECT_EQ(testing::ErrorNumberOf([&] { port_.receive(milliseconds{50}); }), 57);
-  EXPECT_EQ(testing::ErrorNumberOf([&] { port_.send(0x00); }), 57);
-  port_.close();
-  EXPECT_EQ(testing::ErrorNumberOf([&] { port_.send(0x00); }), 57);
+  struct Case {
+    const char* how;
+    std::function<bool()> go;  // false: cannot be done here
+  };
+  const Case cases[] = {
+      {"the other end closed",
+       [this] {
+         closeMaster();
+         return true;
+       }},
+      {"hung up",
+       [this] {
+         const int fd = ::open(devices_.com[1].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+         const bool hungUp = fd >= 0 && ::ioctl(fd, TIOCVHANGUP) == 0;
+         if (fd >= 0) ::close(fd);
+         return hungUp;
+       }},
+  };
+  for (const auto& c : cases) {
+    newLine();
+    port_.open(kOpenText);
+    instrumentSends({0x01});
+    EXPECT_EQ(port_.receive(milliseconds{500}), 0x01) << c.how;  // the line's time-out is set by now
+    if (c.go()) {
+      for (const int waitMs : {0, 50, 500}) {
+        const auto start = Clock::now();
+        EXPECT_EQ(testing::ErrorNumberOf([&] { port_.receive(milliseconds{waitMs}); }), 57) << c.how << waitMs;
+        EXPECT_LT(Since(start), milliseconds{50}) << c.how << waitMs;  // no spinning on a line that returns nothing
+      }
+      EXPECT_EQ(testing::ErrorNumberOf([&] { port_.send(0x00); }), 57) << c.how;
+    }
+    port_.release();
+    EXPECT_EQ(testing::ErrorNumberOf([&] { port_.send(0x00); }), 57) << c.how;
+  }
 }
 
 using LinuxSerialDeathTest = LinuxSerialTest;
 
-// A signal (a resize) during a wait for the line brings the screen up to date
-// at once, and the wait goes on; received bytes alone never do.
-TEST_F(LinuxSerialDeathTest, ASignalDuringAWaitRunsTheWakeCallbackAndTheWaitGoesOn) {
-  EXPECT_EXIT(
-      {
-        InstallSignalHandlers();
-        int wakes = 0;
-        LinuxSerialPort port(devices_, root.string(), [&] { ++wakes; });
-        port.open(kOpenText);
-        instrumentSends({1, 2, 3});
-        for (int i = 0; i < 3; ++i) port.receive(milliseconds{100});
-        const int wakesForBytes = wakes;
-        int error = 0;
-        StartChild({"sh", "-c", "sleep 0.1; kill -WINCH $PPID"}, {}, error);
-        const auto start = Clock::now();
-        const auto byte = port.receive(milliseconds{700});
-        const bool waitedOn = Since(start) >= milliseconds{650};
-        _exit(wakesForBytes == 0 && wakes >= 1 && !byte && waitedOn ? 3 : 4);
-      },
-      ::testing::ExitedWithCode(3), "");
+// A signal during a wait for the line, or one that came just before it, is
+// seen at once: a resize brings the screen up to date and the wait goes on
+// to its time-out; a request to end ends the wait. Received bytes alone never
+// wake.
+TEST_F(LinuxSerialDeathTest, ASignalDuringAWaitIsSeenAtOnce) {
+  struct Case {
+    const char* what;
+    const char* signal;
+    const char* after;  // sleep's argument; "" raises it before the wait
+    bool ends;
+  };
+  const Case cases[] = {
+      {"a resize during the wait", "WINCH", "0.1", false},
+      {"a resize before the wait", "WINCH", "", false},
+      {"a request to end during the wait", "TERM", "0.1", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          InstallSignalHandlers();
+          int wakes = 0;
+          Clock::time_point firstWake{};
+          LinuxSerialPort port(devices_, root.string(), [&] {
+            if (wakes++ == 0) firstWake = Clock::now();
+          });
+          port.open(kOpenText);
+          instrumentSends({1, 2, 3});
+          for (int i = 0; i < 3; ++i) port.receive(milliseconds{500});
+          const int wakesForBytes = wakes;
+          int error = 0;
+          if (*c.after != '\0')
+            StartChild({"sh", "-c", std::string("sleep ") + c.after + "; kill -" + c.signal + " $PPID"}, {}, error);
+          else
+            kill(getpid(), SIGWINCH);
+          const auto start = Clock::now();
+          bool ended = false;
+          try {
+            port.receive(milliseconds{700});
+          } catch (const TerminationRequested&) {
+            ended = true;
+          }
+          const auto waited = Since(start);
+          const bool wokeAtOnce = wakes >= 1 && firstWake - start < milliseconds{300};
+          const bool seen = c.ends ? ended && waited < milliseconds{400}
+                                   : !ended && wokeAtOnce && waited >= milliseconds{650} && waited < milliseconds{900};
+          _exit(wakesForBytes == 0 && seen ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "")
+        << c.what;
+  }
 }
 
 // The line wait on its own: a pseudo-terminal has no lines to drop.
