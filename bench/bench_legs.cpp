@@ -1,11 +1,14 @@
 #include "bench_legs.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "harness/child_process.h"
 #include "harness/item_file.h"
@@ -54,6 +57,42 @@ double CpuSeconds(int pid) {
   for (int i = 3; i <= 15 && fields >> field; ++i)
     if (i >= 14) ticks += std::stod(field);  // fields 14 and 15: utime, stime
   return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+IoCalls IoCallsOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  IoCalls calls;
+  bool reads = false, writes = false;
+  for (std::string name; in >> name;) {
+    if (name == "syscr:") reads = static_cast<bool>(in >> calls.reads);
+    else if (name == "syscw:") writes = static_cast<bool>(in >> calls.writes);
+  }
+  if (!reads || !writes) throw LegFailure{"no read and write counts for process " + std::to_string(pid)};
+  return calls;
+}
+
+bool Traced(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("TracerPid:", 0) == 0) return std::stol(line.substr(10)) != 0;
+  return false;
+}
+
+// The rows of `strace -c`: "% time  seconds  usecs/call  calls  [errors]  syscall".
+std::map<std::string, long> ParseStraceSummary(const std::string& text) {
+  std::map<std::string, long> calls;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.size() < 5 || f[0] == "%" || f[0].find("---") == 0) continue;
+    try {
+      calls[f.back()] = std::stol(f[3]);
+    } catch (const std::exception&) {
+    }
+  }
+  return calls;
 }
 
 void Expect(const ::testing::AssertionResult& shown, const std::string& what) {
@@ -110,10 +149,43 @@ class Simulator {
   std::unique_ptr<e2e::ChildProcess> process_;
 };
 
+bool SchedstatAvailable() { return std::ifstream("/proc/self/schedstat").good(); }
+
+// strace attached to a running program, counting its system calls (and its
+// threads' and children's) until it is told to stop.
+class Tracer {
+ public:
+  Tracer(const std::string& strace, int pid, const e2e::WorkDir& work) : work_(work) {
+    process_ = std::make_unique<e2e::ChildProcess>(e2e::ProcessSpec{
+        strace, {"-c", "-f", "-q", "-o", (work_ / "STRACE").string(), "-p", std::to_string(pid)}, work_.path(),
+        e2e::baseEnvironment(work_.path())});
+    // The transfer starts kSettleMs after the reopening: attached well before.
+    const auto until = Clock::now() + 2s;
+    while (!Traced(pid))
+      if (Clock::now() > until || !process_->running()) throw LegFailure{"strace did not attach"};
+  }
+  std::map<std::string, long> stop() {
+    process_->signal(SIGINT);  // detaches and writes the summary; already done when the program has ended
+    if (!process_->wait(10s)) throw LegFailure{"strace did not end"};
+    if (!work_.exists("STRACE")) throw LegFailure{"strace wrote no summary"};
+    auto calls = ParseStraceSummary(work_.read("STRACE"));
+    if (!calls.count("total")) throw LegFailure{"no total in the strace summary"};
+    return calls;
+  }
+
+ private:
+  const e2e::WorkDir& work_;
+  std::unique_ptr<e2e::ChildProcess> process_;
+};
+
 Leg::Leg(const Measure& m, bool withInstallation)
     : measure_(m), sim_(std::make_unique<Simulator>(withInstallation, m)) {}
 
 Leg::~Leg() = default;
+
+void Leg::startTracer() {
+  if (!measure_.strace.empty()) tracer_ = std::make_unique<Tracer>(measure_.strace, programPid(), sim_->work());
+}
 
 bool Leg::step() {
   if (cpuAtEnd_ >= 0) return false;
@@ -122,6 +194,8 @@ bool Leg::step() {
   if (cpuAtStart_ < 0) {
     if (sim_->reopened()) {
       cpuAtStart_ = CpuSeconds(programPid());
+      ioAtStart_ = IoCallsOf(programPid());
+      startTracer();
       deadline_ = Clock::now() + TransferLimit(measure_);
     } else if (Clock::now() > deadline_) {
       throw LegFailure{"the program did not reopen the line"};
@@ -133,12 +207,15 @@ bool Leg::step() {
     return true;
   }
   cpuAtEnd_ = CpuSeconds(programPid());
+  ioAtEnd_ = IoCallsOf(programPid());
   return false;
 }
 
-LegResult Leg::figures() const {
+LegResult Leg::figures() {
   LegResult r = sim_->figures();
   r.cpuSeconds = cpuAtEnd_ - cpuAtStart_;
+  r.ioCalls = {ioAtEnd_.reads - ioAtStart_.reads, ioAtEnd_.writes - ioAtStart_.writes};
+  if (tracer_) r.tracedCalls = std::exchange(tracer_, nullptr)->stop();
   return r;
 }
 
@@ -187,7 +264,8 @@ class QmlinkLeg : public Leg {
     const e2e::WorkDir& work = sim_->work();
     work.write("QMLINK.CFG", work.read("QMLINK.CFG") + "COM1=" + sim_->link() + "\r\n");
     const e2e::LanguageFile msg(work / "QM7ENG.TXT");
-    session_ = std::make_unique<e2e::TerminalSession>(QMLINK_PATH, e2e::SessionOptions(work.path()));
+    session_ = std::make_unique<e2e::TerminalSession>(measure_.qmlink.empty() ? QMLINK_PATH : measure_.qmlink,
+                                                      e2e::SessionOptions(work.path()));
     e2e::TerminalSession& s = *session_;
     for (const int question : {17, 18, 21}) {
       Expect(s.waitUntil("message " + std::to_string(question),
@@ -216,7 +294,10 @@ class QmlinkLeg : public Leg {
   // At the end qmlink goes on to its next screen: its run time is read as
   // soon as the simulator has finished, a few milliseconds of drawing later
   // at most.
-  void pass(Milliseconds time) override { session_->pass(time); }
+  // In short passes, so that the end is read within a few milliseconds.
+  void pass(Milliseconds time) override {
+    for (const auto until = Clock::now() + time; Clock::now() < until && !sim_->done();) session_->pass(2ms);
+  }
   int programPid() const override { return session_->pid(); }
   bool finished() override { return sim_->done(); }
 

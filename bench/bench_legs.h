@@ -3,6 +3,7 @@
 // and a program side on its line (the minimal loop, or qmlink driven through
 // its menus). A leg runs in steps, so that two legs can run side by side.
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,17 @@ namespace bench {
 struct Measure {
   int count = 20000;  // two-byte readings
   int baud = 0;       // 0: no line timing
+  // Counts every system call of the program under `strace -c -f`, attached
+  // at the reopening and detached at the end (the run time is then no figure).
+  std::string strace;  // the program's path; empty: not counted
+  std::string qmlink;  // the qmlink binary; empty: the one built with the bench
+};
+
+// The read and write calls of a process as the kernel counts them
+// (/proc/PID/io syscr and syscw: read, readv, pread and the like, and their
+// write kin; poll() and the rest are not in them).
+struct IoCalls {
+  long reads = 0, writes = 0;
 };
 
 struct LegResult {
@@ -20,8 +32,12 @@ struct LegResult {
   // The program's own run time as the kernel accounts it, from the reopening
   // of the line to the end of the transfer.
   double cpuSeconds = 0;
+  IoCalls ioCalls;  // over the same span
+  // Every system call over that span by name, with "total", when counted.
+  std::map<std::string, long> tracedCalls;
 
-  double cpuPerByte() const { return bytes > 0 ? cpuSeconds / static_cast<double>(bytes) : 0; }
+  double cpuPerByte() const { return perByte(cpuSeconds); }
+  double perByte(double figure) const { return bytes > 0 ? figure / static_cast<double>(bytes) : 0; }
 };
 
 // Why a leg could not run to a complete transfer.
@@ -30,6 +46,7 @@ struct LegFailure {
 };
 
 class Simulator;
+class Tracer;
 
 class Leg {
  public:
@@ -53,13 +70,22 @@ class Leg {
   // Whether the transfer is over: the loop has ended, or the simulator has.
   virtual bool finished() = 0;
   // The simulator's figures with the run time measured.
-  LegResult figures() const;
+  LegResult figures();
 
   const Measure measure_;
   std::unique_ptr<Simulator> sim_;
   std::chrono::steady_clock::time_point deadline_;
   double cpuAtStart_ = -1, cpuAtEnd_ = -1;
+  IoCalls ioAtStart_, ioAtEnd_;
+
+ private:
+  void startTracer();
+  void stopTracer();
+  std::unique_ptr<Tracer> tracer_;
 };
+
+// Whether the run time comes from /proc/PID/schedstat (else /proc/PID/stat).
+bool SchedstatAvailable();
 
 std::unique_ptr<Leg> MakeLoopLeg(const Measure& m);
 std::unique_ptr<Leg> MakeQmlinkLeg(const Measure& m);

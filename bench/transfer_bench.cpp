@@ -4,15 +4,20 @@
 // of a shared machine, which drifts by a factor of two within seconds, is the
 // same for both; the one that starts first alternates. Every figure is
 // taken within its round. With --in-turn the two run one after the other,
-// also alternating. See README.md.
+// also alternating. One more pair, not timed, counts every system call of
+// both sides under strace where there is one. See README.md.
 //
-// Usage: transfer_bench [--rounds R] [--count N] [--skip-line-rate] [--in-turn]
+// Usage: transfer_bench [--rounds R] [--count N] [--skip-line-rate] [--in-turn] [--qmlink PATH]
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench_legs.h"
 #include "pty_round_trip.h"
@@ -27,12 +32,14 @@ constexpr double kLineRateGoal = 1.01;  // transfer time at 9600 baud, qmlink / 
 constexpr int kLineBaud = 9600;
 constexpr int kFewestRounds = 5;
 constexpr int kRoundTripExchanges = 500;
+constexpr double kCallsGoal = 2.0;  // system calls per received byte, qmlink
 
 struct Settings {
   int rounds = kFewestRounds;
   int count = 20000;
   bool lineRate = true;
   bool inTurn = false;
+  std::string qmlink;  // another qmlink binary to hold against the loop
 };
 
 bool ParseSettings(int argc, char** argv, Settings& s) {
@@ -47,6 +54,8 @@ bool ParseSettings(int argc, char** argv, Settings& s) {
       s.lineRate = false;
     } else if (a == "--in-turn") {
       s.inTurn = true;
+    } else if (a == "--qmlink" && hasValue) {
+      s.qmlink = argv[++i];
     } else {
       return false;
     }
@@ -91,7 +100,7 @@ Round RunRound(const Measure& m, bool loopFirst, bool inTurn) {
       RunLegs(*qmlink, *loop, inTurn);
     r.loop = loop->result();
     r.qmlink = qmlink->result();
-    if (m.baud > 0) r.roundTrip = bench::MeasurePtyRoundTrip(m.baud, kRoundTripExchanges);
+    if (m.baud > 0 && m.strace.empty()) r.roundTrip = bench::MeasurePtyRoundTrip(m.baud, kRoundTripExchanges);
     r.error = r.roundTrip.error;
   } catch (const bench::LegFailure& f) {
     r.error = f.why;
@@ -152,6 +161,57 @@ void CpuRows(const std::vector<Round>& rounds) {
   Row("CPU per byte, qmlink (us)", Of(rounds, [](const Round& r) { return r.qmlink.cpuPerByte() * 1e6; }), "%.2f");
   Row("CPU per byte, qmlink / loop",
       Of(rounds, [](const Round& r) { return r.qmlink.cpuPerByte() / r.loop.cpuPerByte(); }), "%.3f", kCpuGoal);
+  // The kernel's counts over the same span: no poll() in them.
+  const auto side = [](const LegResult Round::*leg, bool reads) {
+    return [leg, reads](const Round& r) {
+      const LegResult& l = r.*leg;
+      return l.perByte(static_cast<double>(reads ? l.ioCalls.reads : l.ioCalls.writes));
+    };
+  };
+  Row("read calls per byte, minimal loop", Of(rounds, side(&Round::loop, true)), "%.3f", 0, "/proc/PID/io syscr");
+  Row("write calls per byte, minimal loop", Of(rounds, side(&Round::loop, false)), "%.3f", 0, "/proc/PID/io syscw");
+  Row("read calls per byte, qmlink", Of(rounds, side(&Round::qmlink, true)), "%.3f", 0, "/proc/PID/io syscr");
+  Row("write calls per byte, qmlink", Of(rounds, side(&Round::qmlink, false)), "%.3f", 0, "/proc/PID/io syscw");
+}
+
+// strace's count of one side: every system call per byte, and the three
+// most frequent by name.
+std::string TracedText(const LegResult& l) {
+  std::vector<std::pair<long, std::string>> named;
+  for (const auto& [name, calls] : l.tracedCalls)
+    if (name != "total") named.emplace_back(calls, name);
+  std::sort(named.rbegin(), named.rend());
+  std::ostringstream text;
+  text.precision(3);
+  text << std::fixed;
+  for (size_t i = 0; i < named.size() && i < 3; ++i)
+    text << (i ? ", " : "") << named[i].second << " " << l.perByte(static_cast<double>(named[i].first));
+  return text.str();
+}
+
+void TracedRows(const Round& r) {
+  std::printf("\nsystem calls per byte, counted by strace -c -f (one more pair, no line timing, not timed): %s\n",
+              r.complete() ? "" : r.error.c_str());
+  if (!r.complete()) return;
+  for (const auto* leg : {&r.loop, &r.qmlink}) {
+    const bool qmlink = leg == &r.qmlink;
+    const double all = leg->perByte(static_cast<double>(leg->tracedCalls.at("total")));
+    char goal[32] = "";
+    // Judged as shown: the span's few calls that are no byte's (the screen) stay below the last digit.
+    const bool met = std::round(all * 100) / 100 <= kCallsGoal;
+    if (qmlink) std::snprintf(goal, sizeof goal, "<= %.2f %s", kCallsGoal, met ? "met" : "MISSED");
+    std::printf("  %-40s %10.3f  %-22s %-14s %s\n", qmlink ? "all calls per byte, qmlink" : "all calls per byte, minimal loop",
+                all, "", goal, TracedText(*leg).c_str());
+  }
+}
+
+// The first strace on PATH, or "".
+std::string FindStrace() {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (const std::string candidate = dir + "/strace"; access(candidate.c_str(), X_OK) == 0) return candidate;
+  return "";
 }
 
 // Returns false when a round did not complete.
@@ -169,20 +229,30 @@ int main(int argc, char** argv) {
   if (!ParseSettings(argc, argv, settings)) {
     std::fprintf(stderr,
                  "usage: transfer_bench [--rounds R (at least %d)] [--count N (1 to 65535)] [--skip-line-rate] "
-                 "[--in-turn]\n",
+                 "[--in-turn] [--qmlink PATH]\n",
                  kFewestRounds);
     return 2;
   }
-  std::printf("transfer_bench: %d rounds of %d two-byte readings (%d bytes, each acknowledged), the two sides %s\n",
-              settings.rounds, settings.count, 34 + 2 * settings.count,
-              settings.inTurn ? "in turn" : "side by side");
+  std::printf("transfer_bench: %d rounds of %d two-byte readings (%d bytes, each acknowledged)\n", settings.rounds,
+              settings.count, 34 + 2 * settings.count);
+  std::printf("  placed: %s\n",
+              settings.inTurn ? "in turn: the two transfers of a round one after the other, the first alternating"
+                              : "side by side: the two transfers of a round at the same time, each with its own "
+                                "simulator, the one started first alternating");
+  std::printf("  measured: CPU = the kernel's run time of each program (%s), from the simulator's logged reopening\n"
+              "    (250 ms before the first byte) to the end of the transfer (the loop ended; qmlink: its simulator\n"
+              "    ended, read within about 2 ms), divided by the bytes received and acknowledged; read and write\n"
+              "    calls from /proc/PID/io over the same span; a ratio is taken within its round, then the median\n",
+              bench::SchedstatAvailable() ? "/proc/PID/schedstat, nanoseconds" : "utime + stime of /proc/PID/stat, ticks");
+  if (!settings.qmlink.empty()) std::printf("  qmlink: %s\n", settings.qmlink.c_str());
+  const std::string strace = FindStrace();
 
   std::fprintf(stderr, "no line timing:\n");
-  const auto fast = RunRounds(Measure{settings.count, 0}, settings);
+  const auto fast = RunRounds(Measure{settings.count, 0, "", settings.qmlink}, settings);
   std::vector<Round> line;
   if (settings.lineRate) {
     std::fprintf(stderr, "line timing at %d baud:\n", kLineBaud);
-    line = RunRounds(Measure{settings.count, kLineBaud}, settings);
+    line = RunRounds(Measure{settings.count, kLineBaud, "", settings.qmlink}, settings);
   }
 
   bool allRan = Report("no line timing", fast);
@@ -213,6 +283,15 @@ int main(int argc, char** argv) {
           Of(line, [](const Round& r) { return r.qmlink.cpuSeconds / r.qmlink.transferSeconds; }), "%.4f", 0,
           "information");
     }
+  }
+  if (strace.empty()) {
+    std::printf("\nsystem calls per byte: not counted (no strace on PATH); read and write calls above\n");
+  } else {
+    std::fprintf(stderr, "counting system calls under strace:\n");
+    Measure traced{settings.count, 0, strace, settings.qmlink};
+    const Round r = RunRound(traced, true, settings.inTurn);
+    TracedRows(r);
+    allRan = r.complete() && allRan;
   }
   return allRan ? 0 : 1;
 }
