@@ -61,8 +61,9 @@ int Length(const std::string& text) { return static_cast<int>(text.size()); }
 std::string ReadDataFile(Program& p, const std::string& fileName) {
   try {
     return p.os.files.readFile(fileName);
-  } catch (const FileTooLarge&) {
-    throw RunTimeError(kBadDataFile);
+  } catch (const FileTooLarge& tooLarge) {
+    // Named by the file system: "DATA\BIG.DAT = DATA/BIG.DAT: too large ...".
+    throw RunTimeError(kBadDataFile, tooLarge.detail);
   }
 }
 
