@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "data/data_file.h"
-#include "data/dataset.h"
+#include "records/dataset.h"
 #include "platform/dos_names.h"
 #include "platform/linux/linux_files.h"
 #include "platform/runtime_error.h"

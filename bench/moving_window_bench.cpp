@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/analyses.h"
-#include "data/dataset.h"
+#include "records/dataset.h"
 
 #include "bench_table.h"
 

@@ -24,7 +24,7 @@
 
 #include "bench_table.h"
 #include "link/config_block.h"
-#include "link/reading_pictures.h"
+#include "data/reading_pictures.h"
 #include "printer_file_program.h"
 #include "reports/analysis_reports.h"
 #include "reports/report_engine.h"

@@ -3,11 +3,11 @@
 // passed explicitly to the routines so a test can build a fresh program.
 #include <string>
 
-#include "config/setup_records.h"
-#include "data/analysis_state.h"
-#include "data/dataset.h"
-#include "messages/message_table.h"
-#include "reports/report_state.h"
+#include "records/setup_records.h"
+#include "records/analysis_state.h"
+#include "records/dataset.h"
+#include "records/message_table.h"
+#include "records/report_state.h"
 #include "platform/platform.h"
 #include "platform/program_clock.h"
 #include "platform/screen_buffer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/setup_records.h"
+#include "records/setup_records.h"
 
 namespace qm {
 

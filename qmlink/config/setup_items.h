@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "config/setup_records.h"
+#include "records/setup_records.h"
 
 namespace qm {
 

@@ -8,7 +8,7 @@
 // of the readings as held (offset included), in doubles holding whole counts.
 #include <functional>
 
-#include "data/dataset.h"
+#include "records/dataset.h"
 
 namespace qm {
 

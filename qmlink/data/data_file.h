@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/dataset.h"
+#include "records/dataset.h"
 
 namespace qm {
 

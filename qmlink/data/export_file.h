@@ -5,7 +5,7 @@
 // reading's value in the reading picture. Written only, never read back.
 #include <string>
 
-#include "data/dataset.h"
+#include "records/dataset.h"
 
 namespace qm {
 

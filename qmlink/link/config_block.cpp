@@ -7,7 +7,7 @@
 
 #include "config/textforms.h"
 #include "control.h"
-#include "link/reading_pictures.h"
+#include "data/reading_pictures.h"
 #include "platform/runtime_error.h"
 #include "ui/console.h"
 

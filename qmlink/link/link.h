@@ -2,7 +2,7 @@
 // The exchange with the instrument: the wake-up, the acknowledged reception
 // of the configuration block and the readings, and the live display.
 #include "link/config_block.h"
-#include "link/reading_pictures.h"
+#include "data/reading_pictures.h"
 #include "program.h"
 
 namespace qm {

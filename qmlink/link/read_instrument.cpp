@@ -1,6 +1,6 @@
 #include "config/textforms.h"
 #include "control.h"
-#include "data/dataset.h"
+#include "records/dataset.h"
 #include "link/line_steps.h"
 #include "link/link.h"
 #include "ui/console.h"

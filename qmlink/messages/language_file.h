@@ -2,7 +2,7 @@
 // Reading the items of a language file into the message table.
 #include <string_view>
 
-#include "messages/message_table.h"
+#include "records/message_table.h"
 
 namespace qm {
 

@@ -1,5 +1,5 @@
 // The output channel: the line rule on the screen end and the printer end.
-#include "reports/report_state.h"
+#include "records/report_state.h"
 
 #include <algorithm>
 #include <stdexcept>

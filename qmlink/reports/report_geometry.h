@@ -2,8 +2,8 @@
 // The report geometry: line width, left margin, title centre, reading columns
 // per table row and chart size class, computed once when output to the
 // printer or the screen is set up.
-#include "config/setup_records.h"
-#include "reports/report_state.h"
+#include "records/setup_records.h"
+#include "records/report_state.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 
 #include "config/textforms.h"
 #include "data/analyses.h"
-#include "link/reading_pictures.h"
+#include "data/reading_pictures.h"
 #include "reports/analysis_reports.h"
 #include "reports/report_engine.h"
 #include "ui/console.h"

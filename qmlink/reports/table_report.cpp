@@ -14,7 +14,7 @@
 #include "config/textforms.h"
 #include "data/analyses.h"
 #include "data/group_averages.h"
-#include "link/reading_pictures.h"
+#include "data/reading_pictures.h"
 #include "reports/analysis_reports.h"
 #include "reports/quantity_text.h"
 #include "reports/report_engine.h"

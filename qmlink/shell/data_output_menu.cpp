@@ -1,6 +1,6 @@
 #include "config/setup_files.h"
 #include "control.h"
-#include "data/data_files.h"
+#include "screens/data_files.h"
 #include "shell/menus.h"
 #include "ui/console.h"
 #include "ui/menu_drawing.h"

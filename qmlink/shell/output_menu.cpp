@@ -1,6 +1,6 @@
 #include "control.h"
-#include "data/analysis_screens.h"
-#include "data/offset_screen.h"
+#include "screens/analysis_screens.h"
+#include "screens/offset_screen.h"
 #include "reports/configuration_report.h"
 #include "reports/report_engine.h"
 #include "shell/menus.h"

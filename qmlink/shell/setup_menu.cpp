@@ -1,13 +1,13 @@
 #include "config/setup_files.h"
 #include "control.h"
-#include "data/data_files.h"
+#include "screens/data_files.h"
 #include "link/config_block.h"
-#include "messages/language_selection.h"
+#include "screens/language_selection.h"
 #include "shell/menus.h"
 #include "ui/console.h"
 #include "ui/menu_drawing.h"
-#include "ui/port_screens.h"
-#include "ui/setup_screens.h"
+#include "screens/port_screens.h"
+#include "screens/setup_screens.h"
 
 namespace qm {
 namespace {

@@ -6,7 +6,7 @@
 #include "config/textforms.h"
 #include "control.h"
 #include "messages/language_loader.h"
-#include "ui/clock_questions.h"
+#include "screens/clock_questions.h"
 #include "ui/console.h"
 #include "ui/title_band.h"
 

@@ -1,4 +1,4 @@
-#include "data/dataset.h"
+#include "records/dataset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A small data set as a read from the instrument leaves it, for the data file tests.
 #include <gtest/gtest.h>
 
-#include "data/dataset.h"
+#include "records/dataset.h"
 
 namespace qm::test {
 

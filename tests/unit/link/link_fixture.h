@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control.h"
-#include "data/dataset.h"
+#include "records/dataset.h"
 #include "link/link.h"
 #include "support/program_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/runtime_error.h"
 #include "platform/screen_buffer.h"
-#include "reports/report_state.h"
+#include "records/report_state.h"
 #include "unit/config/error_number.h"
 
 namespace qm {

@@ -1,0 +1,38 @@
+#pragma once
+// What the analysis screens share: their titles, the notice while an
+// analysis computes, refusals on the bottom row and the duration texts.
+#include <string>
+
+#include "data/reading_pictures.h"
+#include "program.h"
+#include "reports/report_engine.h"
+#include "ui/console.h"
+
+namespace qm {
+
+inline std::string Bracketed(const std::string& text) { return "[ " + text + " ]"; }
+
+// The screen's title, at the top row.
+inline void ScreenTitle(Program& p, int messageNumber) {
+  SetCursor(p, p.layout.topRow, 1, 0);
+  PrintTitle(p, Bracketed(p.message(messageNumber)), false);
+}
+
+// Message 98 on the prompt row while the analysis computes.
+inline void ComputingNotice(Program& p) {
+  ClearPromptLines(p, p.layout.promptRow);
+  PrintLine(p, std::string(35, ' ') + p.message(98));
+}
+
+// A refused answer: the message on the bottom row and the warning.
+inline void RefuseOnBottomRow(Program& p, int messageNumber) {
+  ClearPromptLines(p, p.layout.bottomRow);
+  Print(p, p.message(messageNumber));
+  Beep(p);
+}
+
+inline std::string ShortDuration(const Program& p, double ticks) {
+  return FormatDuration(p.data, static_cast<float>(ticks)).shortDurationText;
+}
+
+}  // namespace qm

@@ -1,0 +1,48 @@
+// The chart scale: the range of values later charts show, and the values
+// later tables mark.
+#include <string>
+
+#include "config/textforms.h"
+#include "data/analyses.h"
+#include "screens/analysis_screen_parts.h"
+#include "screens/analysis_screens.h"
+#include "ui/field_entry.h"
+
+namespace qm {
+
+void ChartScaleScreen(Program& p) {
+  DataSet& d = p.data;
+  AnalysisResults& a = p.analysis;
+  ClearScreen(p);
+  ScreenTitle(p, 237);
+  const std::string& range = p.message(139);
+  SetCursor(p, p.layout.middleRow, 1, 0);
+  PrintLine(p, range.substr(0, range.empty() ? 0 : range.size() - 1) + "  = " +
+                   PictureForm("+" + d.readingFormat, d.offsetValue) + " to" +
+                   PictureForm("#" + d.readingFormat, d.fullScale));
+  auto askEnd = [&](int messageNumber) {
+    SetCursor(p, p.layout.promptRow, 1, 1);
+    Print(p, p.message(123) + "   " + p.message(messageNumber) + "  =   ");
+    EditNumberField(p, FieldKind::Number);
+    return p.field.fieldNumber;
+  };
+  double low = 0, high = 0;
+  {
+    // Both ends may be 0; later fields refuse it again.
+    FieldFlag zero(p, &FieldState::zeroAllowed, true);
+    low = askEnd(235);
+    high = askEnd(236);
+  }
+
+  const ChartScaleCounts c = ChartScaleOf(d, p.report.chartScale, low, high);
+  a.chartLowValue = low;
+  a.chartLowCounts = c.chartLowCounts;
+  a.chartHighCounts = c.chartHighCounts;
+  a.markLowCounts = c.markLowCounts;
+  a.markHighCounts = c.markHighCounts;
+  d.customChartScale = c.customChartScale;
+  // A chosen scale replaces the marks of the moving window in the table.
+  if (c.customChartScale) d.windowMarksValid = false;
+}
+
+}  // namespace qm

@@ -1,0 +1,213 @@
+#include "screens/data_files.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "config/textforms.h"
+#include "control.h"
+#include "data/data_file.h"
+#include "data/export_file.h"
+#include "data/file_names.h"
+#include "link/config_block.h"
+#include "platform/files.h"
+#include "ui/console.h"
+#include "ui/field_entry.h"
+
+namespace qm {
+namespace {
+
+// The place the error reports name for the check whether a save's name is taken.
+constexpr int kSaveCheck = 601;
+
+// Columns of one entry of the file list.
+constexpr int kListingColumns = 18;
+
+// Splits a typed name (a directory in it becomes the data directory) and
+// makes the file name of the data directory, the base name and `extension`
+// the current file name. Returns the base name. A name with nothing left
+// once the directory and the extension are cut off (".", "..\X", "DATA\")
+// would be the hidden file ".DAT" that no list shows: a bad file name (64),
+// and nothing changes.
+std::string NameFile(Program& p, const std::string& typed, const std::string& extension) {
+  const SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
+  if (split.baseName.empty()) throw RunTimeError(kBadFileName);
+  p.dataPath = split.dataPath;
+  std::string baseName = UpperCase(split.baseName);
+  p.currentFileName = UpperCase(p.dataPath + baseName + extension);
+  return baseName;
+}
+
+// One entry of the file list: the name in 8 columns, the extension after its
+// dot in 3 (or 4 blanks without one), then the directory mark or blanks.
+std::string ListingEntry(const DirEntry& entry) {
+  const size_t dot = entry.name.rfind('.');
+  std::string text = entry.name.substr(0, dot);
+  text.resize(std::max<size_t>(text.size(), 8), ' ');
+  if (dot == std::string::npos) {
+    text += "    ";
+  } else {
+    std::string extension = entry.name.substr(dot + 1);
+    extension.resize(std::max<size_t>(extension.size(), 3), ' ');
+    text += "." + extension;
+  }
+  return text + (entry.isDirectory ? "<DIR> " : "      ");
+}
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+// The content of a data file. One far larger than any data set's file holds
+// no data set, whatever its lines: a bad data file (80).
+std::string ReadDataFile(Program& p, const std::string& fileName) {
+  try {
+    return p.os.files.readFile(fileName);
+  } catch (const FileTooLarge& tooLarge) {
+    // Named by the file system: "DATA\BIG.DAT = DATA/BIG.DAT: too large ...".
+    throw RunTimeError(kBadDataFile, tooLarge.detail);
+  }
+}
+
+}  // namespace
+
+std::string AskDataSetName(Program& p) {
+  SetCursor(p, p.layout.bottomRow - 3, 1, 1);
+  PrintLine(p, p.message(124));
+  SetCursor(p, p.layout.promptRow, 1, 1);
+  Print(p, p.message(149) + "   ");
+  // A name must be typed: an empty entry is refused.
+  p.field.keepDefault = false;
+  const std::string name = UpperCase(AskField(p, FieldKind::Text, p.setup.dataNameLength));
+  if (name == p.message(125)) {
+    ClearScreen(p);
+    const int menu = p.currentMenu == kDataOutputMenu || p.currentMenu == kSetupMenu ? p.currentMenu : kMainMenu;
+    throw MenuTransfer{menu};
+  }
+  return name;
+}
+
+void LoadDataSet(Program& p, const std::string& typedName) {
+  const std::string baseName = NameFile(p, typedName, p.setup.dataFileExtension);
+  const std::string fileName = p.currentFileName;
+  const std::string content = ReadDataFile(p, fileName);
+  ClearScreen(p);
+  SetCursor(p, p.layout.promptRow, 1, 1);
+  PrintLine(p, p.message(129) + "    " + fileName);
+
+  // The whole file is read into a copy first, so a damaged file changes nothing.
+  DataSet loaded = p.data;
+  ParseDataFile(content, loaded, fileName);
+  loaded.offsetCounts = 0;
+  loaded.offsetValue = 0;
+  loaded.windowMarksValid = false;
+  loaded.customChartScale = false;
+
+  // The block is checked and decoded in place, where it sizes the readings
+  // anew; a refused block (or one that cannot be decoded) puts the previous
+  // data set back before the refusal or the error goes on.
+  std::vector<std::int16_t> readings = std::move(loaded.readings);
+  DataSet previous = std::exchange(p.data, std::move(loaded));
+  try {
+    CheckConfigBlock(p);
+    p.data.readings = std::move(readings);
+    PrintLine(p, p.message(130));
+    DecodeConfigBlock(p);
+  } catch (...) {
+    p.data = std::move(previous);
+    throw;
+  }
+  p.data.dataSetName = baseName;
+}
+
+void SaveDataSet(Program& p, const std::string& typedName) {
+  std::string typed = typedName;
+  for (;;) {
+    const std::string baseName = NameFile(p, typed, p.setup.dataFileExtension);
+    const std::string fileName = p.currentFileName;
+    // A name that is free shows as "file not found", which the error handler
+    // turns into going on with the save; other failures of the check have
+    // their own rules.
+    const bool taken = WithRecovery(p, Step::SaveCheck, kSaveCheck, [&] {
+      if (!p.os.files.exists(fileName)) throw RunTimeError(kFileNotFound);
+      return true;
+    });
+    if (!taken) {
+      ClearScreen(p);
+      SetCursor(p, p.layout.promptRow, 1, 1);
+      Print(p, p.message(127) + "    " + fileName);
+      if (p.os.files.createFile(fileName, FormatDataFile(p.data))) {
+        p.data.dataSetName = baseName;
+        ClearScreen(p);
+        throw MenuTransfer{kDataOutputMenu};
+      }
+      // Another program made the file since the check: the name is taken.
+    }
+    ClearScreen(p);
+    ClearPromptLines(p, p.layout.promptRow);
+    Print(p, p.message(126));
+    Beep(p);
+    p.field.keepDefault = true;
+    typed = AskFromList(p);
+  }
+}
+
+void ExportDataSet(Program& p) {
+  ClearScreen(p);
+  p.currentFileName = UpperCase(p.dataPath + p.data.dataSetName + p.setup.exportFileExtension);
+  SetCursor(p, p.layout.promptRow, 1, 1);
+  Print(p, p.message(127) + "    " + p.currentFileName);
+  p.os.files.writeFile(p.currentFileName, FormatExportFile(p.data));
+}
+
+std::string ListDataFiles(Program& p) {
+  ClearScreen(p);
+  p.currentFileName =
+      p.printerSetupListMode ? std::string("*.PRN") : UpperCase(p.dataPath + "*" + p.setup.dataFileExtension);
+  const std::string pattern = p.currentFileName;
+  const std::vector<DirEntry> entries = p.os.files.listEntries(pattern);
+  if (entries.empty()) throw RunTimeError(kFileNotFound);
+
+  ScreenBuffer& screen = p.screen;
+  if (screen.cursorCol() != 1) screen.newLine();
+  for (const DirEntry& entry : entries) {
+    if (screen.cols() - screen.cursorCol() + 1 < kListingColumns) screen.newLine();
+    Print(p, ListingEntry(entry));
+  }
+  screen.newLine();
+  PrintNumber(p, static_cast<double>(p.os.files.bytesFree(pattern)));
+  PrintLine(p, "Bytes free");
+
+  // An empty answer abandons the operation.
+  p.field.keepDefault = true;
+  return AskFromList(p);
+}
+
+std::string AskFromList(Program& p) {
+  const int row = p.layout.bottomRow;
+  const int nameLength = p.setup.dataNameLength;
+  if (p.printerSetupListMode) {
+    SetCursor(p, row, 1, 1);
+    Print(p, p.message(229));
+  } else if (Length(p.message(131)) + Length(p.message(5)) + nameLength > 76) {
+    // Too long for one row with the field: the prompt takes the row above too,
+    // and the next clearing of the bottom row blanks both.
+    SetCursor(p, row - 1, 1, 1);
+    Print(p, p.message(5));
+    SetCursor(p, row, 1, 1);
+    Print(p, p.message(131));
+    p.console.promptExtraLines = 1;
+  } else {
+    SetCursor(p, row, 1, 1);
+    Print(p, p.message(5) + p.message(131));
+  }
+  SetCursor(p, row, std::max(2, 78 - nameLength), 1);
+  CloseAllChannels(p);
+  const std::string answer = UpperCase(AskField(p, FieldKind::Text, nameLength));
+  if (answer.empty() && p.field.keepDefault && !p.printerSetupListMode) {
+    p.field.keepDefault = false;
+    ClearScreen(p);
+    throw MenuTransfer{kMainMenu};
+  }
+  return answer;
+}
+
+}  // namespace qm

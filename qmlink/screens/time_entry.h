@@ -1,0 +1,41 @@
+#pragma once
+// The questions of typed times measured from the first reading, and the two
+// dialogues built on them: the span (start and end) and the period of a
+// report. A time has three parts whose units follow the data set's interval
+// (hours, minutes, seconds below 60 s; days, hours, minutes below an hour;
+// days and hours above).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "records/dataset.h"
+#include "data/elapsed_time.h"
+#include "program.h"
+
+namespace qm {
+
+// Message 8, message 10 and the heading that says what each part of a time
+// means, at the cursor.
+void TimeFormatLine(Program& p);
+
+struct ElapsedTime {
+  std::string text;  // as typed; empty for an empty answer
+  double part1 = 0, part2 = 0, part3 = 0;
+};
+// Reads a time in a field at column 60 of the prompt row (an empty answer is
+// taken as it is; field.zeroAllowed says whether a lone "0" is), then clears
+// the bottom row and leaves the cursor there for the caller's notices.
+// A stray character sets range.timeFormatError.
+ElapsedTime AskElapsedTime(Program& p);
+
+// Asks for the start and the end of the span until the start lies inside the
+// data set and the end after it: range.windowStart and range.windowEnd.
+void AskTimeWindow(Program& p);
+
+// Asks for the period until it is a whole number of intervals, at least one,
+// and no longer than the data set: range.period and range.periodText. For
+// the table an empty answer asks for the whole-data-set average instead: it
+// sets range.overallAverageDone and leaves the period alone.
+void AskPeriod(Program& p, bool tableReport);
+
+}  // namespace qm

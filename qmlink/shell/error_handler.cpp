@@ -1,0 +1,235 @@
+#include <algorithm>
+#include <string_view>
+
+#include "config/textforms.h"
+#include "control.h"
+#include "screens/data_files.h"
+#include "data/file_names.h"
+#include "link/com_open_text.h"
+#include "messages/language_loader.h"
+#include "platform/dos_names.h"
+#include "ui/console.h"
+
+namespace qm {
+namespace {
+
+// Clears `handlingError` however the rule ends.
+struct RuleInProgress {
+  explicit RuleInProgress(Program& p) : p(p) { p.handlingError = true; }
+  ~RuleInProgress() { p.handlingError = false; }
+  Program& p;
+};
+
+void clearedWith(Program& p, int messageNumber) {
+  ClearScreen(p);
+  Print(p, p.message(messageNumber));
+}
+
+void withLocation(Program& p, int messageNumber, int location) {
+  clearedWith(p, messageNumber);
+  PrintNumber(p, location);
+  p.screen.newLine();
+}
+
+void withAdvice(Program& p, int messageNumber) {
+  clearedWith(p, messageNumber);
+  p.screen.newLine();
+  p.screen.newLine();
+  PrintLine(p, p.message(60));
+}
+
+// The drive of the file that failed: the letter before ":" in its name, else
+// the working directory's drive, C.
+std::string failedDrive(const Program& p) {
+  return std::string(1, DriveLetterOf(p.currentFileName).value_or('C'));
+}
+
+// The printer setup file is missing: the operator picks another from the list
+// of printer setup files in the working directory, and its opening is tried.
+// An empty answer abandons the printer run.
+void ChooseAnotherPrinterSetup(Program& p) {
+  struct ListMode {
+    explicit ListMode(Program& p) : p(p) { p.printerSetupListMode = true; }
+    ~ListMode() { p.printerSetupListMode = false; }
+    Program& p;
+  };
+  std::string typed;
+  {
+    ListMode mode(p);
+    typed = ListDataFiles(p);
+  }
+  if (typed.empty()) {
+    ClearScreen(p);
+    throw MenuTransfer{kDataOutputMenu};
+  }
+  const SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
+  p.dataPath = split.dataPath;
+  p.currentFileName = UpperCase(split.baseName + ".PRN");
+  ClearScreen(p);
+}
+
+void generalReport(Program& p, const RunTimeError& e) {
+  CloseAllChannels(p);
+  ClearScreen(p);
+  Print(p, p.message(58));
+  PrintNumber(p, e.number);
+  Print(p, p.message(59));
+  PrintNumber(p, e.location);
+  p.screen.newLine();
+  PrintLine(p, p.message(63));
+}
+
+// What this computer knows of the failure (the file or device and the
+// system's reason), on a line of its own under the rule's lines, in the
+// normal colour. Lower down a menu drawn over the kept message would hide it,
+// so there it takes the row above the bottom row, which neither a menu nor a
+// prompt uses. Cut before the last column, so the screen never scrolls.
+void showDetail(Program& p, const RunTimeError& e) {
+  if (e.detail.empty()) return;
+  const Layout& l = p.layout;
+  int row = p.screen.cursorRow() + (p.screen.cursorCol() > 1 ? 1 : 0);
+  if (row >= l.topRow) row = std::max(row, l.bottomRow - 1);
+  if (row >= l.bottomRow) return;
+  const int fg = p.screen.foreground(), bg = p.screen.background();
+  p.screen.moveCursor(row, 1);
+  SetColour(p, kNormal);
+  Print(p, std::string_view(e.detail).substr(0, static_cast<size_t>(std::max(0, l.lastColumn))));
+  p.screen.setColours(fg, bg);
+  p.screen.newLine();
+}
+
+// The common end: keep the message on screen and enter the current menu afresh.
+[[noreturn]] void Exit(Program& p) {
+  CloseAllChannels(p);
+  p.keepScreen = true;
+  // The signal must not stop the way back to the menu (a tone the speaker
+  // refuses is itself reported as an error).
+  try {
+    Beep(p);
+  } catch (const RunTimeError&) {
+  }
+  const int menu = p.currentMenu >= kMainMenu && p.currentMenu <= kSetupMenu ? p.currentMenu
+                                                                                : kMainMenu;
+  p.handlingError = false;
+  throw MenuTransfer{menu, menu == kDataOutputMenu};
+}
+
+}  // namespace
+
+Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
+  RuleInProgress rule(p);
+  switch (e.number) {
+    case kRefusedRequest:
+      if (step == Step::SettingDate || step == Step::SettingTime) {
+        Beep(p);
+        return Resume::TryAgain;  // the question is asked again
+      }
+      clearedWith(p, 43);
+      p.screen.newLine();
+      break;
+    case kDivisionByZero:
+      clearedWith(p, 44);
+      p.screen.newLine();
+      break;
+    case kDeviceTimeOut:
+      withLocation(p, 45, e.location);
+      if (step == Step::WakeUp) {
+        CloseAllChannels(p);
+        for (int m : {66, 67, 68}) PrintLine(p, p.message(m));
+      }
+      break;
+    case kDeviceFault:
+      withLocation(p, 46, e.location);
+      break;
+    case kOutOfPaper:
+      clearedWith(p, 47);
+      p.screen.newLine();
+      break;
+    case kFileNotFound:
+      if (step == Step::OpeningPrinterSetup) {
+        ChooseAnotherPrinterSetup(p);
+        return Resume::TryAgain;  // the opening is tried with the new name
+      }
+      if (step == Step::SaveCheck) {
+        CloseAllChannels(p);
+        return Resume::GoOn;  // the save goes on by creating the file
+      }
+      if (step == Step::DataFileChoice) {
+        clearedWith(p, 48);
+        p.screen.newLine();
+        break;
+      }
+      if (step == Step::OpeningLanguageFile) {
+        CloseAllChannels(p);
+        ClearPromptLines(p, p.layout.bottomRow);
+        Print(p, p.message(57));
+        Beep(p);
+        Pause(p, 1000);
+        p.currentFileName = p.setup.languageFile;
+        return Resume::TryAgain;  // the opening is tried again
+      }
+      // A failed load leaves the data set in memory as it was, so it stays on offer.
+      clearedWith(p, 49);
+      PrintLine(p, " " + p.currentFileName);
+      break;
+    case kDeviceIoError:
+      withLocation(p, 50, e.location);
+      break;
+    case kDiskFull:
+    case kTooManyFiles:
+      withAdvice(p, 51);
+      break;
+    case kBadFileName:
+      if (step == Step::WakeUp && p.comOpenString != FallbackComOpenString(p)) {
+        p.comOpenString = FallbackComOpenString(p);
+        return Resume::TryAgain;  // the opening is tried again, once, with the fallback form
+      }
+      withAdvice(p, 52);
+      break;
+    case kDeviceUnavailable:
+      clearedWith(p, 187);
+      Print(p, " ");
+      PrintNumber(p, e.location);
+      p.screen.newLine();
+      break;
+    case kPermissionDenied:
+      clearedWith(p, 53);
+      PrintLine(p, " " + failedDrive(p) + p.message(54));
+      break;
+    case kDiskNotReady:
+      clearedWith(p, 53);
+      PrintLine(p, failedDrive(p) + p.message(55));
+      break;
+    case kDiskMediaError:
+      clearedWith(p, 56);
+      p.screen.newLine();
+      break;
+    case kPathNotFound:
+      clearedWith(p, 233);
+      PrintLine(p, " " + p.dataPath);
+      break;
+    case kBadDataFile: {
+      const std::string badFile = p.currentFileName;
+      p.requestedLanguageFile = p.setup.languageFile;
+      LoadLanguageFile(p);
+      clearedWith(p, 108);
+      PrintLine(p, ": " + badFile);
+      break;
+    }
+    default:
+      generalReport(p, e);
+      break;
+  }
+  showDetail(p, e);
+  Exit(p);
+}
+
+void NestedErrorHandler(Program& p, const RunTimeError& e) {
+  p.handlingError = true;
+  generalReport(p, e);
+  showDetail(p, e);
+  p.currentMenu = kMainMenu;
+  Exit(p);
+}
+
+}  // namespace qm

@@ -1,0 +1,329 @@
+#include "screens/data_files.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control.h"
+#include "data/data_file.h"
+#include "data/export_file.h"
+#include "platform/linux/linux_files.h"
+#include "support/program_fixture.h"
+#include "unit/config/error_number.h"
+#include "unit/data/sample_data_set.h"
+#include "unit/platform/host_directory.h"
+
+namespace qm {
+namespace {
+
+using testing::ErrorNumberOf;
+using Readings = std::vector<std::int16_t>;
+
+// A program after start-up holding a data set of its own ("HELD", with an
+// offset), the data directory DATA\.
+struct DataFilesFixture : test::ProgramFixture {
+  DataFilesFixture() {
+    p.mainHandlerInstalled = true;
+    p.currentMenu = kDataOutputMenu;
+    p.dataPath = p.setup.savedDataPath;
+    p.data = test::ThreeReadings();
+    p.data.idText1 = "HELD";
+    p.data.dataSetName = "HELD";
+    p.data.readings = {22, 3, 210, 0};
+    p.data.offsetCounts = 10;
+    p.data.offsetValue = 1.25;
+    p.data.windowMarksValid = true;
+    p.data.customChartScale = true;
+  }
+  // The menu that f ended by entering, or 0 when it returned.
+  static int MenuAfter(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const MenuTransfer& to) {
+      return to.menu;
+    }
+    return 0;
+  }
+  std::string& file(const std::string& name) { return os.files.files[name]; }
+  bool hasFile(const std::string& name) const { return os.files.files.count(name) != 0; }
+};
+
+void ExpectSameDataSet(const DataSet& a, const DataSet& b) {
+  test::ExpectSameStoredFields(a, b);
+  EXPECT_EQ(a.dataSetName, b.dataSetName);
+  EXPECT_EQ(a.offsetCounts, b.offsetCounts);
+  EXPECT_EQ(a.windowMarksValid, b.windowMarksValid);
+}
+
+TEST(LoadDataSet, ReadsTheFileWithoutOffsetAndTakesItsBaseName) {
+  DataFilesFixture f;
+  f.file("B:\\LOGS\\RUN1.DAT") = FormatDataFile(test::ThreeReadings());
+  EXPECT_EQ(f.MenuAfter([&] { LoadDataSet(f.p, "B:\\LOGS\\RUN1.DAT"); }), 0);
+  EXPECT_EQ(f.row(10), "M129    B:\\LOGS\\RUN1.DAT");
+  EXPECT_EQ(f.row(11), "M130");
+  const DataSet& d = f.p.data;
+  EXPECT_EQ(d.dataSetName, "RUN1");
+  EXPECT_EQ(d.idText1, "SITE A");
+  EXPECT_EQ(d.readingCount, 3);
+  EXPECT_EQ(d.readings, (Readings{12, -7, 200, 0}));
+  EXPECT_EQ(d.offsetCounts, 0);
+  EXPECT_EQ(d.offsetValue, 0);
+  EXPECT_FALSE(d.windowMarksValid);
+  EXPECT_FALSE(d.customChartScale);
+  EXPECT_EQ(f.p.dataPath, "B:\\LOGS\\");  // for the operations that follow
+  EXPECT_EQ(f.p.currentFileName, "B:\\LOGS\\RUN1.DAT");
+}
+
+TEST(LoadDataSet, AFailedLoadLeavesTheDataSetAsItWas) {
+  const std::string good = FormatDataFile(test::ThreeReadings());
+  const size_t block = good.find("81\r\n");
+  auto blockStartingWith = [&](const char* value) { return std::string(good).replace(block, 2, value); };
+  auto noReadings = std::string(good).replace(good.find("3\r\n12\r\n"), 1, "0");
+  DataSet noClock = test::ThreeReadings();
+  noClock.configBlock[7] = 0;  // no ticks per second: decoding the block divides by zero
+  const struct {
+    const char* what;
+    const char* content;  // nullptr: no such file
+    std::string text;
+    int error;  // 0: the block's refusal, a transfer to the main menu
+  } cases[] = {
+      {"no such file", nullptr, "", 53},
+      {"cut short", "", good.substr(0, good.size() - 5), 62},
+      {"block value 300", "", blockStartingWith("300"), 80},
+      {"an instrument kind not accepted", "", blockStartingWith("7"), 0},
+      {"no readings", "", noReadings, 0},
+      {"a block that cannot be decoded", "", FormatDataFile(noClock), 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFilesFixture f;
+    if (c.content) f.file("DATA\\RUN1.DAT") = c.text;
+    const DataSet before = f.p.data;
+    int menu = 0;
+    const int error = ErrorNumberOf([&] { menu = f.MenuAfter([&] { LoadDataSet(f.p, "RUN1"); }); });
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(menu, c.error == 0 ? kMainMenu : 0);
+    ExpectSameDataSet(f.p.data, before);
+  }
+}
+
+// A data file copied from a DOS disk: lower-case name, LF line ends, Ctrl-Z.
+class LoadFromHost : public test::HostDirectory {
+ protected:
+  LoadFromHost() {
+    DriveMap drives;
+    drives['C' - 'A'] = root.string();
+    files = host::LinuxFiles(drives);
+  }
+  fake::FakePlatform os;
+  host::LinuxFiles files;
+  Platform platform{os.display, os.keys, os.clock, files, os.speaker, os.shell, os.printer, os.serial};
+  Program p{platform};
+};
+
+TEST_F(LoadFromHost, AnOldFileUnderALowerCaseNameLoads) {
+  std::string old;
+  for (char c : FormatDataFile(test::ThreeReadings()))
+    if (c != '\r') old += c;
+  put("data/run1.dat", old + "\x1a");
+  p.dataPath = "C:\\DATA\\";
+  LoadDataSet(p, "RUN1");
+  EXPECT_EQ(p.data.dataSetName, "RUN1");
+  EXPECT_EQ(p.data.readings, (Readings{12, -7, 200, 0}));
+}
+
+// What is no data file under a data file's name: a directory or a FIFO is a
+// file not found (and the FIFO is not waited on), a file far too large is a
+// bad data file. The data set stays.
+TEST_F(LoadFromHost, WhatIsNoDataFileIsNotFoundOrABadDataFile) {
+  std::filesystem::create_directories(root / "data/DIR.DAT");
+  ASSERT_EQ(mkfifo((root / "data/PIPE.DAT").c_str(), 0600), 0);
+  put("data/BIG.DAT", FormatDataFile(test::ThreeReadings()));
+  std::filesystem::resize_file(root / "data/BIG.DAT", host::LinuxFiles::kLargestFile + 1);
+  p.dataPath = "C:\\DATA\\";
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"DIR", kFileNotFound}, {"PIPE", kFileNotFound}, {"BIG", kBadDataFile}};
+  const DataSet before = p.data;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ErrorNumberOf([&] { LoadDataSet(p, c.name); }), c.error);
+    EXPECT_EQ(p.currentFileName, "C:\\DATA\\" + std::string(c.name) + ".DAT");  // the file the message names
+    ExpectSameDataSet(p.data, before);
+  }
+}
+
+// A host name that is not UTF-8 is listed by its bytes as code page 437
+// characters; typed back as the list shows it (and so turned into capitals),
+// it loads that file.
+TEST_F(LoadFromHost, ANameThatIsNotUtf8LoadsByTheNameTheListShows) {
+  put("data/bad\x84\xFF.dat", FormatDataFile(test::ThreeReadings()));
+  put("data/OTHER.DAT", "");
+  p.dataPath = "C:\\DATA\\";
+  p.layout = ComputeLayout(p.setup);
+  os.keys.type("bad\x84\xFF\r");
+  const std::string chosen = ListDataFiles(p);
+  EXPECT_EQ(p.screen.rowText(1).substr(0, 36), "BAD\x84\xFF   .DAT      OTHER   .DAT      ");
+  LoadDataSet(p, chosen);
+  EXPECT_EQ(p.data.dataSetName, "BAD\x8E\xFF");
+  EXPECT_EQ(p.data.readings, (Readings{12, -7, 200, 0}));
+}
+
+// A name with nothing left once the directory and the extension are cut off
+// would be the hidden file ".DAT": a bad file name, and nothing changes.
+TEST(DataFileNames, AnEmptyBaseNameIsABadFileNameOnLoadAndSave) {
+  for (const char* typed : {".", "..", "../../X", "DATA\\", "\\", "C:", "C:\\LOGS\\.X"}) {
+    SCOPED_TRACE(typed);
+    DataFilesFixture f;
+    f.file("DATA\\.DAT") = FormatDataFile(test::ThreeReadings());
+    const DataSet before = f.p.data;
+    EXPECT_EQ(ErrorNumberOf([&] { LoadDataSet(f.p, typed); }), kBadFileName);
+    ExpectSameDataSet(f.p.data, before);
+    EXPECT_EQ(ErrorNumberOf([&] { f.MenuAfter([&] { SaveDataSet(f.p, typed); }); }), kBadFileName);
+    EXPECT_TRUE(f.os.files.writes.empty());
+    EXPECT_EQ(f.p.dataPath, "DATA\\");
+  }
+}
+
+TEST(SaveDataSet, WritesANewFileWithoutTheOffset) {
+  DataFilesFixture f;
+  std::string shownWhileWriting;
+  f.os.files.beforeCreate = [&](const std::string&) { shownWhileWriting = f.row(10); };
+  EXPECT_EQ(f.MenuAfter([&] { SaveDataSet(f.p, "C:\\LOGS\\RUN1.X"); }), kDataOutputMenu);
+  EXPECT_EQ(shownWhileWriting, "M127    C:\\LOGS\\RUN1.DAT");
+  DataSet loaded;
+  ParseDataFile(f.file("C:\\LOGS\\RUN1.DAT"), loaded);
+  EXPECT_EQ(loaded.readings, (Readings{12, -7, 200, 0}));
+  EXPECT_EQ(f.p.data.dataSetName, "RUN1");
+  EXPECT_EQ(f.p.dataPath, "C:\\LOGS\\");
+}
+
+TEST(SaveDataSet, ATakenNameIsNeverWrittenOverAndAnotherIsAskedFor) {
+  const struct {
+    const char* what;
+    bool takenBeforeTheCheck;  // else made by another program just before the create
+  } cases[] = {{"taken before", true}, {"taken at the last moment", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFilesFixture f;
+    if (c.takenBeforeTheCheck) f.file("DATA\\RUN1.DAT") = "another data set";
+    f.os.files.beforeCreate = [&](const std::string& name) {
+      if (name == "DATA\\RUN1.DAT") f.file(name) = "another data set";
+    };
+    f.os.keys.type("run2\r");
+    EXPECT_EQ(f.MenuAfter([&] { SaveDataSet(f.p, "RUN1"); }), kDataOutputMenu);
+    EXPECT_EQ(f.shownRow(10), "M126");
+    EXPECT_EQ(f.beeps(), 1);
+    EXPECT_EQ(f.file("DATA\\RUN1.DAT"), "another data set");
+    EXPECT_EQ(f.file("DATA\\RUN2.DAT"), FormatDataFile(f.p.data));
+    EXPECT_EQ(f.p.data.dataSetName, "RUN2");
+  }
+}
+
+TEST(SaveDataSet, AnEmptyAnswerAbandonsTheSave) {
+  DataFilesFixture f;
+  f.file("DATA\\RUN1.DAT") = "another data set";
+  f.os.keys.type("\r");
+  EXPECT_EQ(f.MenuAfter([&] { SaveDataSet(f.p, "RUN1"); }), kMainMenu);
+  EXPECT_FALSE(f.p.field.keepDefault);
+  EXPECT_EQ(f.file("DATA\\RUN1.DAT"), "another data set");
+  EXPECT_EQ(f.p.data.dataSetName, "HELD");
+  EXPECT_TRUE(f.os.files.writes.empty());
+}
+
+TEST(SaveDataSet, AFailedWriteLeavesNoFileAndTheNameAsItWas) {
+  DataFilesFixture f;
+  f.file("DATA\\OLD.DAT") = "kept";
+  f.os.files.failingWrite = 1;
+  f.os.files.failingWriteError = kDiskFull;
+  EXPECT_EQ(ErrorNumberOf([&] { SaveDataSet(f.p, "RUN1"); }), kDiskFull);
+  EXPECT_FALSE(f.hasFile("DATA\\RUN1.DAT"));
+  EXPECT_EQ(f.file("DATA\\OLD.DAT"), "kept");
+  EXPECT_EQ(f.p.data.dataSetName, "HELD");
+}
+
+TEST(ExportDataSet, ReplacesTheExportFileOfTheDataSet) {
+  DataFilesFixture f;
+  f.p.dataPath = "B:\\LOGS\\";
+  f.file("B:\\LOGS\\HELD.EXP") = "an older export";
+  ExportDataSet(f.p);
+  EXPECT_EQ(f.row(10), "M127    B:\\LOGS\\HELD.EXP");
+  EXPECT_EQ(f.file("B:\\LOGS\\HELD.EXP"), FormatExportFile(f.p.data));
+}
+
+TEST(ListDataFiles, ListsEighteenColumnsAnEntryAndTheFreeBytes) {
+  DataFilesFixture f;
+  f.p.setup.dataFileExtension = "";  // every name of the directory matches
+  for (const char* name : {"DATA\\A1.DAT", "DATA\\A2.DAT", "DATA\\NOTES", "DATA\\Z.DAT", "OTHER.DAT"})
+    f.file(name) = "";
+  f.os.files.directories = {"DATA\\LOGS"};
+  f.os.files.freeBytes = 123456;
+  f.os.keys.type("run1\r");
+  EXPECT_EQ(ListDataFiles(f.p), "RUN1");
+  EXPECT_EQ(f.shownRow(1), "A1      .DAT      A2      .DAT      LOGS        <DIR> NOTES");
+  EXPECT_EQ(f.shownRow(2), "Z       .DAT");
+  EXPECT_EQ(f.shownRow(3), " 123456 Bytes free");
+  EXPECT_EQ(f.shownRow(25).substr(0, 6), "M5M131");
+  EXPECT_EQ(f.os.display.shown.at(25, 69).ch, '{');  // the field ends in column 78
+  EXPECT_TRUE(f.p.field.keepDefault);
+}
+
+TEST(ListDataFiles, NoMatchingNameIsFileNotFoundForThePattern) {
+  DataFilesFixture f;
+  f.file("DATA\\NOTES.TXT") = "";
+  EXPECT_EQ(ErrorNumberOf([&] { ListDataFiles(f.p); }), kFileNotFound);
+  EXPECT_EQ(f.p.currentFileName, "DATA\\*.DAT");
+}
+
+TEST(ListDataFiles, PrinterSetupModeListsThePrinterFilesAndReturnsAnEmptyAnswer) {
+  DataFilesFixture f;
+  f.p.printerSetupListMode = true;
+  f.file("SETUP.PRN") = "";
+  f.file("DATA\\RUN1.DAT") = "";
+  f.os.keys.type("\r");
+  EXPECT_EQ(ListDataFiles(f.p), "");
+  EXPECT_EQ(f.shownRow(1), "SETUP   .PRN");
+  EXPECT_EQ(f.shownRow(25).substr(0, 4), "M229");
+}
+
+TEST(AskFromList, ALongPromptTakesTwoRowsAndBothAreCleared) {
+  DataFilesFixture f;
+  f.p.messages.entries[131] = std::string(70, 'x');  // 70 + 2 + 8 is more than 76
+  f.os.keys.type("run1\r");
+  EXPECT_EQ(AskFromList(f.p), "RUN1");
+  EXPECT_EQ(f.shownRow(24), "M5");
+  EXPECT_EQ(f.shownRow(25).substr(0, 68), std::string(68, 'x'));
+  EXPECT_EQ(f.os.display.shown.at(25, 69).ch, '{');
+  EXPECT_EQ(f.row(24), "");
+  EXPECT_EQ(f.p.console.promptExtraLines, 0);
+}
+
+TEST(AskDataSetName, AsksAtThePromptRowAndTheQuitWordGoesBack) {
+  const struct {
+    int currentMenu, menu;
+  } cases[] = {{kDataOutputMenu, kDataOutputMenu}, {kSetupMenu, kSetupMenu}, {kMainMenu, kMainMenu}, {kOutputMenu, kMainMenu}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.currentMenu);
+    DataFilesFixture f;
+    f.p.messages.entries[125] = "QUIT";
+    f.p.currentMenu = c.currentMenu;
+    f.os.keys.type("quit\r");
+    EXPECT_EQ(f.MenuAfter([&] { AskDataSetName(f.p); }), c.menu);
+  }
+  DataFilesFixture f;
+  f.p.field.keepDefault = true;  // left so by a file list
+  f.os.keys.type("\rrun1\r");    // the empty entry is refused
+  EXPECT_EQ(AskDataSetName(f.p), "RUN1");
+  EXPECT_EQ(f.shownRow(22), "M124");
+  EXPECT_EQ(f.shownRow(10).substr(0, 7), "M149  {");  // the field's bracket stands on the last blank
+  EXPECT_EQ(f.beeps(), 1);
+}
+
+}  // namespace
+}  // namespace qm
