@@ -3,7 +3,6 @@
 #include "config/setup_files.h"
 #include "config/textforms.h"
 #include "platform/runtime_error.h"
-#include "program.h"
 
 namespace qm {
 
@@ -20,8 +19,9 @@ std::string PrinterCodeBytes(std::string_view code) {
 
 std::string LineSpeedText(const ProgramSetup& s) { return PlainForm(TextToNumber(s.baudRate)); }
 
-void BuildComOpenString(Program& p) {
-  p.comOpenString = p.setup.comPort + LineSpeedText(p.setup) + ",N,8,1,DS,CD,CS100";
+std::string ComOpenText(const ProgramSetup& s, Handshake handshake) {
+  const std::string text = s.comPort + LineSpeedText(s) + ",N,8,1";
+  return handshake == Handshake::With ? text + ",DS,CD,CS100" : text;
 }
 
 Layout ComputeLayout(const ProgramSetup& s) {

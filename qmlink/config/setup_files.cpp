@@ -1,8 +1,6 @@
 #include "config/setup_files.h"
 
 #include "config/setup_items.h"
-#include "control.h"
-#include "program.h"
 
 namespace qm {
 namespace {
@@ -37,25 +35,14 @@ void ParsePrinterSetup(std::string_view content, PrinterSetup& s, int& checkRead
   ParseRecord(content, s, checkRead, PrinterSetupFields);
 }
 
-void ReadProgramSetup(Program& p) {
-  p.programSetupCheck = kProgramSetupItems;
-  p.currentFileName = kProgramSetupFile;
-  ParseProgramSetup(p.os.files.readFile(p.currentFileName), p.setup, p.setupCheckRead);
+int ReadProgramSetup(FileSystem& files, ProgramSetup& s) {
+  int checkRead = 0;
+  ParseProgramSetup(files.readFile(kProgramSetupFile), s, checkRead);
+  return checkRead;
 }
 
-void WriteProgramSetup(Program& p) {
-  p.currentFileName = kProgramSetupFile;
-  p.os.files.writeFile(p.currentFileName, FormatProgramSetup(p.setup, p.programSetupCheck));
-  p.setupChanged = false;
-}
-
-void ReadPrinterSetup(Program& p) {
-  p.currentFileName = kPrinterSetupFile;
-  // A missing file lets the operator name another; the opening is then tried
-  // with that name.
-  const std::string content = WithRecovery(p, Step::OpeningPrinterSetup, kPrinterSetupOpening,
-                                           [&] { return p.os.files.readFile(p.currentFileName); });
-  ParsePrinterSetup(content, p.printerSetup, p.setupCheckRead);
+void WriteProgramSetup(FileSystem& files, const ProgramSetup& s) {
+  files.writeFile(kProgramSetupFile, FormatProgramSetup(s, kProgramSetupItems));
 }
 
 }  // namespace qm

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "records/setup_records.h"
 
 namespace qm {
-
-struct Program;
 
 inline constexpr const char* kProgramSetupFile = "SETUP.PGM";
 inline constexpr const char* kPrinterSetupFile = "SETUP.PRN";
@@ -27,14 +26,12 @@ void ParseProgramSetup(std::string_view content, ProgramSetup& s, int& checkRead
 std::string FormatPrinterSetup(const PrinterSetup& s, int check);
 void ParsePrinterSetup(std::string_view content, PrinterSetup& s, int& checkRead);
 
-// Reads SETUP.PGM into p.setup and p.setupCheckRead; comparing the count is
-// the caller's business.
-void ReadProgramSetup(Program& p);
-// Replaces SETUP.PGM with p.setup and clears p.setupChanged.
-void WriteProgramSetup(Program& p);
-// Reads SETUP.PRN (or the file the operator names when it is missing) into
-// p.printerSetup and p.setupCheckRead.
-void ReadPrinterSetup(Program& p);
+// Reads SETUP.PGM into `s` as ParseProgramSetup does and returns the item
+// count read; comparing it is the caller's business. The error reports name
+// the file the caller has made current.
+int ReadProgramSetup(FileSystem& files, ProgramSetup& s);
+// Replaces SETUP.PGM with `s` and its item count.
+void WriteProgramSetup(FileSystem& files, const ProgramSetup& s);
 
 // The bytes of a code string: the three characters at positions 1, 5, 9, ...
 // each read as a decimal number ("027,069" gives 27 and 69). Error 5 for a
@@ -44,8 +41,12 @@ std::string PrinterCodeBytes(std::string_view code);
 // The line speed of the open text: the number the baud rate text spells, so
 // that a rate kept as typed ("2400.0") opens the line at 2400.
 std::string LineSpeedText(const ProgramSetup& s);
-// comPort + the line speed + the line settings and handshake options.
-void BuildComOpenString(Program& p);
+// Whether the serial open text asks for the handshake lines. The host may
+// refuse their options; the opening is then tried once without them.
+enum class Handshake { With, Without };
+// comPort + the line speed + the line settings, and the handshake options
+// unless Handshake::Without.
+std::string ComOpenText(const ProgramSetup& s, Handshake handshake = Handshake::With);
 // The screen rows and columns derived from the screen size.
 Layout ComputeLayout(const ProgramSetup& s);
 

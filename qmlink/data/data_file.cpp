@@ -7,6 +7,7 @@
 
 #include "config/item_reader.h"
 #include "config/textforms.h"
+#include "data/config_block_decoding.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -121,7 +122,7 @@ void ParseDataFile(std::string_view content, DataSet& into, std::string_view fil
   std::array<int, kConfigBlockLength> block{};
   const std::string blockEnds = "its " + std::to_string(kConfigBlockLength) + " configuration block values";
   for (int& value : block) value = lines.read([&] { return BlockValue(reader); }, blockEnds);
-  const int count = 256 * block[32] + block[33];
+  const int count = AnnouncedReadingCount(block);
   std::vector<std::int16_t> readings(static_cast<size_t>(count) + 1, 0);
   const std::string readingsEnd = "its " + std::to_string(count) + " readings";
   for (int i = 0; i < count; ++i) {

@@ -3,27 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/cut_down.h"
 #include "platform/runtime_error.h"
-#include "program.h"
 
 namespace qm {
 namespace {
-
-
-// A typed value meant as an exact multiple, or with exactly the shown
-// decimals, may be held a hair low; the cut forgives that much.
-constexpr double kTolerance = 1e-9;
-
-double CutDown(double x) { return std::floor(x + kTolerance * std::max(1.0, std::fabs(x))); }
 
 bool FitsReading(double count) { return count >= -32768 && count <= 32767; }  // false for NaN
 
 }  // namespace
 
-void ClearDataSet(Program& p) {
-  DataSet& d = p.data;
+void ClearDataSet(DataSet& d, const std::string& defaultIdText1) {
   d.dataSetName = "None";
-  d.idText1 = p.setup.defaultIdText1;
+  d.idText1 = defaultIdText1;
   d.currentTypeUnit.clear();
   d.offsetCounts = 0;
   d.offsetValue = 0;
@@ -53,8 +45,7 @@ void ApplyOffset(DataSet& d, double value) {
   d.fullScale += newValue - d.offsetValue;
   d.offsetValue = newValue;
   d.offsetCounts = static_cast<int>(newCounts);
-  d.windowMarksValid = false;
-  d.customChartScale = false;
+  ClearAnalysisMarks(d);
 }
 
 }  // namespace qm

@@ -9,8 +9,6 @@
 
 namespace qm {
 
-struct Program;
-
 constexpr int kConfigBlockLength = 34;
 
 struct DataSet {
@@ -58,13 +56,21 @@ struct DataSet {
   std::string shortReadingFormat = "#.##";
   int readingFormatCode = 10;
 
-  // The analyses' marks, cleared for every new data set and every offset.
+  // The analyses' marks, cleared by ClearAnalysisMarks for every new data
+  // set, every offset and every new moving window.
   bool windowMarksValid = false;
   bool customChartScale = false;
 };
 
-// Empties the data set before a read from the instrument.
-void ClearDataSet(Program& p);
+// The moving window's extremes and the chosen chart scale no longer mark the table.
+inline void ClearAnalysisMarks(DataSet& d) {
+  d.windowMarksValid = false;
+  d.customChartScale = false;
+}
+
+// Empties the data set before a read from the instrument; the first
+// identification text becomes the setup's default for it.
+void ClearDataSet(DataSet& d, const std::string& defaultIdText1);
 // Makes `readings` anew with index 0 to readingCount, every element 0.
 void SizeValues(DataSet& d);
 // Sets the offset to `value` display units, replacing an earlier one. An

@@ -15,6 +15,9 @@ struct QuantityType {
   std::string unit;  // shown in a 5-column field
 };
 
+// The names and units of the measured quantities, for type codes 0 to 15.
+using QuantityTypes = std::array<QuantityType, 16>;
+
 struct ProgramSetup {
   std::string setupHeader;          // 1
   int screenWidth = 80;             // 2
@@ -46,7 +49,7 @@ struct ProgramSetup {
   int idText2Length = 40;           // 28
   int idText3Length = 40;           // 29
   std::array<int, 4> beepTone{880, 100, 660, 100};  // 30-33: freq 1, ms 1, freq 2, ms 2
-  std::array<QuantityType, 16> types{};  // 34-65: name, unit for type codes 0-15
+  QuantityTypes types{};            // 34-65: name, unit for type codes 0-15
 };
 
 constexpr int kProgramSetupItems = 66;

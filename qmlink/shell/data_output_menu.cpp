@@ -6,6 +6,18 @@
 #include "ui/menu_drawing.h"
 
 namespace qm {
+namespace {
+
+// Reads SETUP.PRN into p.printerSetup and p.setupCheckRead. A missing file
+// lets the operator name another; the opening is then tried with that name.
+void ReadPrinterSetup(Program& p) {
+  p.currentFileName = kPrinterSetupFile;
+  const std::string content = WithRecovery(p, Step::OpeningPrinterSetup, kPrinterSetupOpening,
+                                           [&] { return p.os.files.readFile(p.currentFileName); });
+  ParsePrinterSetup(content, p.printerSetup, p.setupCheckRead);
+}
+
+}  // namespace
 
 void DataOutputMenu(Program& p, bool afterDataCheck) {
   if (!afterDataCheck && p.data.dataSetName == "None") {
@@ -15,8 +27,6 @@ void DataOutputMenu(Program& p, bool afterDataCheck) {
     throw MenuTransfer{kMainMenu};
   }
   MenuEntry(p, kDataOutputMenu);
-  // A file list's empty answer is taken as "abandon" until the menu is entered again.
-  p.field.keepDefault = false;
   CloseAllChannels(p);
   DrawMenu(p, 73, 77, 0);
   for (;;) {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "config/textforms.h"
-#include "platform/fake/fake_platform.h"
-#include "program.h"
 #include "unit/config/error_number.h"
+#include "unit/config/memory_files.h"
 
 namespace qm {
 namespace {
@@ -43,16 +42,13 @@ ProgramSetup SampleSetup() {
 }
 
 struct SetupFileTest : ::testing::Test {
-  fake::FakePlatform host;
-  Program p{host.platform};
+  testing::MemoryFiles files;
+  ProgramSetup setup;
 };
 
 TEST_F(SetupFileTest, ProgramSetupRoundTripsThroughTheFile) {
-  p.setup = SampleSetup();
-  p.setupChanged = true;
-  WriteProgramSetup(p);
-  EXPECT_FALSE(p.setupChanged);
-  const std::string written = host.files.files.at("SETUP.PGM");
+  WriteProgramSetup(files, SampleSetup());
+  const std::string written = files.files.at("SETUP.PGM");
   const auto lines = Lines(written);
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(written.substr(written.size() - 4), "66\r\n");
@@ -62,19 +58,14 @@ TEST_F(SetupFileTest, ProgramSetupRoundTripsThroughTheFile) {
   EXPECT_EQ(lines[24], "\"\"");
   EXPECT_EQ(lines[64], "\"PPB\"");
 
-  p.setup = ProgramSetup{};
-  p.currentFileName.clear();
-  ReadProgramSetup(p);
-  EXPECT_EQ(p.currentFileName, "SETUP.PGM");
-  EXPECT_EQ(p.programSetupCheck, 66);
-  EXPECT_EQ(p.setupCheckRead, 66);
-  EXPECT_EQ(p.setup.defaultIdText1, "Site 4, north");
-  EXPECT_EQ(p.setup.defaultIdText2, "");
-  EXPECT_EQ(p.setup.invertReceivedBytes, -1);
-  EXPECT_EQ(p.setup.beepTone[3], 32767);
-  EXPECT_EQ(p.setup.types[15].name, "Gas 15");
-  EXPECT_EQ(p.setup.types[15].unit, "PPB");
-  EXPECT_EQ(FormatProgramSetup(p.setup, 66), written);
+  EXPECT_EQ(ReadProgramSetup(files, setup), 66);
+  EXPECT_EQ(setup.defaultIdText1, "Site 4, north");
+  EXPECT_EQ(setup.defaultIdText2, "");
+  EXPECT_EQ(setup.invertReceivedBytes, -1);
+  EXPECT_EQ(setup.beepTone[3], 32767);
+  EXPECT_EQ(setup.types[15].name, "Gas 15");
+  EXPECT_EQ(setup.types[15].unit, "PPB");
+  EXPECT_EQ(FormatProgramSetup(setup, 66), written);
 }
 
 TEST_F(SetupFileTest, AQuoteReadFromTheFileIsNotWrittenBack) {
@@ -84,19 +75,17 @@ TEST_F(SetupFileTest, AQuoteReadFromTheFileIsNotWrittenBack) {
   std::string edited = good;
   edited.replace(edited.find("\"Site 4, north\""), 15, "Site \"1\"");
   edited.replace(edited.find("\"Gas 15\""), 8, "5\" pipe");
-  host.files.files["SETUP.PGM"] = edited;
-  ReadProgramSetup(p);
-  ASSERT_EQ(p.setup.defaultIdText1, "Site \"1\"");
-  WriteProgramSetup(p);
+  files.files["SETUP.PGM"] = edited;
+  ReadProgramSetup(files, setup);
+  ASSERT_EQ(setup.defaultIdText1, "Site \"1\"");
+  WriteProgramSetup(files, setup);
 
-  const auto lines = Lines(host.files.files.at("SETUP.PGM"));
+  const auto lines = Lines(files.files.at("SETUP.PGM"));
   EXPECT_EQ(lines[23], "\"Site '1'\"");
-  p.setupCheckRead = 0;
-  ReadProgramSetup(p);
-  EXPECT_EQ(p.setupCheckRead, 66);
-  EXPECT_EQ(p.setup.defaultIdText1, "Site '1'");
-  EXPECT_EQ(p.setup.types[15].name, "5' pipe");
-  EXPECT_EQ(p.setup.types[15].unit, "PPB");
+  EXPECT_EQ(ReadProgramSetup(files, setup), 66);
+  EXPECT_EQ(setup.defaultIdText1, "Site '1'");
+  EXPECT_EQ(setup.types[15].name, "5' pipe");
+  EXPECT_EQ(setup.types[15].unit, "PPB");
 }
 
 TEST(ProgramSetupFile, ShortOrDamagedFilesRaiseErrorsAndLeaveTheSetup) {
@@ -163,17 +152,19 @@ TEST_F(SetupFileTest, HandEditedPrinterSetupReadsLikeAWrittenOne) {
   EXPECT_EQ(Lines(machine).size(), 17u);
   EXPECT_EQ(Lines(machine)[1], "80.5");
 
-  host.files.files["SETUP.PRN"] =
+  const std::string handEdited =
       "  \"Office, 9 pin\"  ,  80.5 , 5,72\r\n"
       " 254 ,35\r\n"
       "\"027,069\",\"\",\"\",\"\",\"\",\"\"\r\n"
       "\"027,077\"\r\n"
       "\"\" , \"\", \"027,070\"\r\n"
       "  17  \r\n";
-  ReadPrinterSetup(p);
-  EXPECT_EQ(p.setupCheckRead, 17);
-  EXPECT_EQ(p.printerSetup.printerLineWidth, 80.5f);
-  EXPECT_EQ(FormatPrinterSetup(p.printerSetup, 17), machine);
+  PrinterSetup read;
+  int checkRead = 0;
+  ParsePrinterSetup(handEdited, read, checkRead);
+  EXPECT_EQ(checkRead, 17);
+  EXPECT_EQ(read.printerLineWidth, 80.5f);
+  EXPECT_EQ(FormatPrinterSetup(read, 17), machine);
 }
 
 TEST(PrinterSetupFile, LineWidthBeyondSinglePrecisionOverflows) {
@@ -199,14 +190,13 @@ TEST(PrinterCodes, ThreeDigitCodesEveryFourthCharacter) {
   EXPECT_EQ(ErrorNumberOf([] { PrinterCodeBytes("-01"); }), 5);
 }
 
-TEST_F(SetupFileTest, ComOpenStringFromPortAndBaudRate) {
-  p.setup.comPort = "COM1:";
-  p.setup.baudRate = "1200";
-  BuildComOpenString(p);
-  EXPECT_EQ(p.comOpenString, "COM1:1200,N,8,1,DS,CD,CS100");
-  p.setup.baudRate = "2400.0";  // kept as the operator typed it
-  BuildComOpenString(p);
-  EXPECT_EQ(p.comOpenString, "COM1:2400,N,8,1,DS,CD,CS100");
+TEST_F(SetupFileTest, ComOpenTextFromPortAndBaudRate) {
+  setup.comPort = "COM1:";
+  setup.baudRate = "1200";
+  EXPECT_EQ(ComOpenText(setup), "COM1:1200,N,8,1,DS,CD,CS100");
+  setup.baudRate = "2400.0";  // kept as the operator typed it
+  EXPECT_EQ(ComOpenText(setup), "COM1:2400,N,8,1,DS,CD,CS100");
+  EXPECT_EQ(ComOpenText(setup, Handshake::Without), "COM1:2400,N,8,1");
 }
 
 TEST(Layout, RowsAndColumnsTakeTheNearestWholeNumber) {

@@ -3,6 +3,9 @@
 // console primitives of ui; messages; data; config; the floor (program.h,
 // control.h) and the records it gathers; platform. Read from the sources, so
 // that an include that runs up fails here rather than in a later reshape.
+// The bottom of it, records, config and data, is the core library, which a
+// second program links alone: it stands on the standard library and on the
+// platform's naming of files only.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,20 @@ std::optional<std::string> IncludedFolder(const std::string& line) {
   return std::nullopt;
 }
 
+// The folders of the core library, and what they may name of the platform:
+// the file system door, the DOS names, and the run-time error every reader
+// raises.
+const std::set<std::string> kCoreFolders = {"records", "config", "data"};
+const std::set<std::string> kCorePlatformHeaders = {"files.h", "dos_names.h", "runtime_error.h"};
+
+// The header an include line names in the platform folder ("files.h" for
+// "platform/files.h"); empty for any other line.
+std::string PlatformHeader(const std::string& line) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"platform/([^"]+)")re");
+  std::smatch m;
+  return std::regex_search(line, m, include) ? m[1].str() : std::string();
+}
+
 struct Include {
   std::string source, line, from, to;
 };
@@ -76,6 +94,17 @@ TEST(Layers, IncludesPointDown) {
   for (const Include& i : includes) {
     ASSERT_TRUE(kLayer.count(i.to)) << i.source << ": " << i.line;
     EXPECT_LT(kLayer.at(i.to), kLayer.at(i.from)) << i.from << "/" << i.source << " reaches up: " << i.line;
+  }
+}
+
+TEST(Layers, TheCoreNamesNothingOfTheFloorAndOnlyFilesOfThePlatform) {
+  for (const Include& i : IncludesBetweenFolders()) {
+    if (!kCoreFolders.count(i.from)) continue;
+    EXPECT_NE(i.to, "floor") << i.from << "/" << i.source << " needs the program context: " << i.line;
+    if (i.to == "platform") {
+      EXPECT_TRUE(kCorePlatformHeaders.count(PlatformHeader(i.line)))
+          << i.from << "/" << i.source << " names more of the platform than files: " << i.line;
+    }
   }
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// The instrument's 34-byte configuration block as arithmetic: its check
+// (kind, reading width, over-range marker, reading count) and its decoding
+// into scale, times, model designation, measured quantity and pictures, all
+// written into the data set passed. No screen and no program context: the
+// link shows the refusals, and the texts the block is decoded with come in.
+#include <array>
+#include <string>
+
+#include "records/dataset.h"
+#include "records/setup_records.h"
+
+namespace qm {
+
+using ConfigBlock = std::array<int, kConfigBlockLength>;
+
+// The words of the operator's language that a decoded block holds.
+struct BlockTexts {
+  std::string second, minute, hour, day;  // the interval's unit and the duration headings
+  std::array<std::string, 7> units;       // the units a block names by code 0 to 6
+};
+
+// The readings the block announces (bytes 32 and 33, high byte first).
+int AnnouncedReadingCount(const ConfigBlock& b);
+
+enum class BlockCheck { Accepted, UnknownKind, NoReadings };
+// Takes the reading width and the over-range marker from the block and,
+// `withReadings`, its reading count, with the readings sized anew. An
+// unknown kind changes nothing; a block that announces no readings sets the
+// count of 0 and leaves the readings as they were. Without readings (the
+// live display) the count is never looked at.
+BlockCheck CheckConfigBlock(DataSet& d, bool withReadings);
+
+// Sets every derived value that the check leaves; error 11 when the block's
+// ticks per second are 0, error 6 for a value beyond 16 bits.
+void DecodeConfigBlock(DataSet& d, const QuantityTypes& types, const BlockTexts& texts);
+// The block of a data set decoded once more, after a language change, so
+// that the texts it takes from `texts` (the interval unit, the duration
+// headings, a unit the block names) are in the language in use. What the
+// data set has made its own stays: its readings, reading width, full scale
+// and level (which carry an offset), reading pictures, and the quantity's
+// name and a unit taken from the setup. A block that cannot be decoded keeps
+// every value as it was. Nothing is done without a data set.
+void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockTexts& texts);
+
+// The measured quantity from the setup's type tables / from the block itself.
+void TypeFromCode(DataSet& d, const QuantityTypes& types);
+void TypeFromBlock(DataSet& d, const BlockTexts& texts);
+
+}  // namespace qm
