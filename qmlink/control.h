@@ -2,7 +2,8 @@
 // How control moves in the program other than by returning: a transfer to a
 // menu, which starts afresh; the end of the program; and a run-time error,
 // handed with the step in which it arose to the one error handler, which says
-// how the step goes on. Every folder of the program stands on this and on
+// how the step goes on. The shell installs the handler in the program
+// (Program::errorHandler). Every folder of the program stands on this and on
 // program.h; nothing here reaches up into them.
 #include <type_traits>
 
@@ -48,14 +49,6 @@ enum class Resume {
 // 1 and the printer on channel 2.
 void CloseAllChannels(Program& p);
 
-// The one handler of run-time errors after start-up: shows the rule's message
-// for the error's number and step, and says how to resume (or transfers to
-// the current menu afresh, abandoning the interrupted action).
-Resume ErrorHandler(Program& p, const RunTimeError& error, Step step = Step::None);
-// An error that arose while a rule of the handler was running: the general
-// report, and the main menu.
-[[noreturn]] void NestedErrorHandler(Program& p, const RunTimeError& error);
-
 // Runs f, handing its run-time errors to the handler as errors of `step` at
 // `location` (unless the error names its own place). f runs again while the
 // handler asks for another try; going on past it gives f's empty result.
@@ -67,9 +60,9 @@ auto WithRecovery(Program& p, Step step, int location, F&& f) -> decltype(f()) {
     try {
       return f();
     } catch (RunTimeError& e) {
-      if (!p.mainHandlerInstalled || p.handlingError) throw;
+      if (!p.errorHandler || p.handlingError) throw;
       if (e.location == 0) e.location = location;
-      if (ErrorHandler(p, e, step) == Resume::GoOn) {
+      if (p.errorHandler(p, e, step) == Resume::GoOn) {
         if constexpr (std::is_void_v<decltype(f())>)
           return;
         else

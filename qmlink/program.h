@@ -2,6 +2,7 @@
 // The one program context: every record and working value of a qmlink run,
 // passed explicitly to the routines so a test can build a fresh program.
 #include <string>
+#include <string_view>
 
 #include "records/setup_records.h"
 #include "records/analysis_state.h"
@@ -14,10 +15,20 @@
 
 namespace qm {
 
+// The version the title band shows.
+inline constexpr std::string_view kProgramVersion = "3.62";
+
+struct Program;
+class RunTimeError;
+enum class Step;
+enum class Resume;
+
+// The handler of run-time errors (control.h names the step and the answer).
+using ErrorHandlerFunction = Resume (*)(Program&, const RunTimeError&, Step);
+
 // Console routines' own state.
 struct ConsoleState {
   int promptExtraLines = 0;  // rows above the given one that ClearPromptLines blanks too
-  std::string lastKey;       // the last key read
   int cursorScanLine = 6;
   bool beepSilenced = false;  // a tone that cannot sound has been reported: Beep is silent
 };
@@ -29,16 +40,13 @@ enum class FieldKind {
   Integer,  // a whole number
 };
 
-// Settings and results of typed field entry.
+// The field of typed field entry: its kind stays from one field to the next
+// until an entry is validated, and the value entry lines of the date, time
+// and baud rate share its column.
 struct FieldState {
   int fieldMaxLength = 0;
-  std::string fieldDefault;
   FieldKind fieldKind = FieldKind::Text;
-  bool keepDefault = false;
-  bool zeroAllowed = false;
-  std::string fieldValue;
-  int fieldRow = 0, fieldColumn = 0, fieldLength = 0;
-  double fieldNumber = 0;
+  int fieldRow = 0, fieldColumn = 0;
 };
 
 // Texts shared by the date, time and baud-rate entry lines.
@@ -67,7 +75,6 @@ struct Program {
   RangeSelection range;
   AnalysisResults analysis;
 
-  std::string programVersion = "3.62";
   int currentMenu = 0;
   bool keepScreen = false;
   bool setupChanged = false;
@@ -77,19 +84,20 @@ struct Program {
   std::string menuKey;
 
   std::string currentFileName;
-  std::string requestedLanguageFile;
   std::string comOpenString;
   std::string dataPath;
-  std::string dataDriveLetter;
-  bool printerSetupListMode = false;  // the file list shows the printer setup files
 
-  bool liveMode = false;
+  // Lives across menus: the service keys' raw dump is owed to the next
+  // configuration block that arrives or is loaded (a read that times out
+  // leaves it owed); showing it clears it.
   bool rawDumpMode = false;
   int programSetupCheck = kProgramSetupItems;
   int setupCheckRead = 0;
 
-  bool mainHandlerInstalled = false;  // false during start-up
-  bool handlingError = false;         // a rule of the error handler is running
+  // Installed by the start-up once its own failures are past (none before);
+  // WithRecovery hands run-time errors to it.
+  ErrorHandlerFunction errorHandler = nullptr;
+  bool handlingError = false;  // a rule of the error handler is running
 };
 
 }  // namespace qm

@@ -18,10 +18,18 @@ enum LinkLocation {
   kLiveReception = 507,
 };
 
-// One exchange with the instrument, as liveMode and rawDumpMode ask. Returns
-// with the new data set in memory (normal read) or after the live display;
-// a time-out, a refused block and the raw dump end by entering the main menu.
-void ReadInstrument(Program& p);
+// What one exchange with the instrument is for.
+enum class ReadMode {
+  Transfer,  // the block and the readings: a new data set
+  Live,      // the block (or a typed full scale), then the live display
+  RawDump,   // the block shown as it came (the service keys); owed to the
+             // next block that arrives or is loaded while none arrives
+};
+
+// One exchange with the instrument. Returns with the new data set in memory
+// (a transfer) or after the live display; a time-out, a refused block and
+// the raw dump end by entering the main menu.
+void ReadInstrument(Program& p, ReadMode mode);
 
 // The live display: the instructions before the exchange, the typed full
 // scale when the instrument sends no block, and the display itself.

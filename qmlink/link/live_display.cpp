@@ -110,8 +110,7 @@ void ManualFullScale(Program& p) {
   ClearScreen(p);
   SetCursor(p, p.layout.topRow, 5, 1);
   Print(p, p.message(81) + "  ");
-  EditNumberField(p, FieldKind::Integer);
-  d.fullScale = p.field.fieldNumber;
+  d.fullScale = EditNumberField(p, FieldKind::Integer);
   d.unitsPerCount = d.fullScale / 200;
   d.maxCount = 255;
   d.configBlock[0] = 81;

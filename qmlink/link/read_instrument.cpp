@@ -15,7 +15,7 @@ namespace {
 void WakeUp(Program& p) {
   SetCursor(p, p.layout.promptRow, 18, 1);
   PrintLine(p, p.message(4));
-  ClearDataSet(p);
+  ClearDataSet(p.data, p.setup.defaultIdText1);
   p.data.configBlock.fill(0);
   WithRecovery(p, Step::WakeUp, kFirstOpening, [&] { p.os.serial.open(p.comOpenString); });
   Pause(p, 250);
@@ -104,14 +104,12 @@ void Decode(Program& p) {
 // an empty entry keeps it.
 std::string AskIdText(Program& p, int label, int length, const std::string& shown) {
   Print(p, p.message(label) + "   ");
-  p.field.keepDefault = true;
-  return AskField(p, FieldKind::Text, length, shown);
+  return AskField(p, FieldKind::Text, length, FieldOptions::Keep(shown));
 }
 
 void CompleteRead(Program& p) {
   DataSet& d = p.data;
-  d.windowMarksValid = false;
-  d.customChartScale = false;
+  ClearAnalysisMarks(d);
   d.dataSetName = p.message(61);
   ClearScreen(p);
   SetCursor(p, p.layout.promptRow, 1, 1);
@@ -140,21 +138,22 @@ void CompleteRead(Program& p) {
     d.idText3 = s.defaultIdText3;
   }
   d.idText2 = s.defaultIdText2;
-  p.field.keepDefault = false;
 }
 
 }  // namespace
 
-void ReadInstrument(Program& p) {
+void ReadInstrument(Program& p, ReadMode mode) {
+  const bool live = mode == ReadMode::Live;
+  if (mode == ReadMode::RawDump) p.rawDumpMode = true;
   WakeUp(p);
   DataSet& d = p.data;
   d.readingCount = 0;
   if (!ReceiveConfigBlock(p)) {
-    if (p.liveMode) return ManualFullScale(p);
+    if (live) return ManualFullScale(p);
     TimeOut(p);
   }
-  CheckConfigBlock(p);
-  if (p.liveMode) {
+  CheckConfigBlock(p, live);
+  if (live) {
     Decode(p);
     return LiveDisplay(p);
   }

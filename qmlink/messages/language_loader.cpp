@@ -12,8 +12,8 @@ constexpr int kLanguageFileLocation = 310;
 
 }  // namespace
 
-void LoadLanguageFile(Program& p) {
-  p.currentFileName = p.requestedLanguageFile;
+void LoadLanguageFile(Program& p, const std::string& name) {
+  p.currentFileName = name;
   int attempts = 0;
   // A missing file is the handler's: it names the failure and has the language
   // in use opened instead. At start-up every failure ends the program.
@@ -25,14 +25,14 @@ void LoadLanguageFile(Program& p) {
         } catch (const RunTimeError& e) {
           // When the language in use cannot be opened either, or no handling
           // may start now, the table is kept: it still holds that language.
-          if (e.number == kFileNotFound && p.mainHandlerInstalled && (attempts > 1 || p.handlingError))
+          if (e.number == kFileNotFound && p.errorHandler && (attempts > 1 || p.handlingError))
             return std::nullopt;
           throw;
         }
       });
-  if (!content || p.currentFileName != p.requestedLanguageFile) return;
+  if (!content || p.currentFileName != name) return;
   ReadLanguageItems(*content, p.messages);
-  p.setup.languageFile = p.requestedLanguageFile;
+  p.setup.languageFile = name;
 }
 
 }  // namespace qm

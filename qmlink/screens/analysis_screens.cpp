@@ -48,8 +48,7 @@ void ChartReport(Program& p) {
   SetColour(p, kNormal);
   Print(p, points.substr(std::min<std::size_t>(1, points.size()), 20));
   for (;;) {
-    WaitKey(p);
-    const std::string key = UpperCase(p.console.lastKey);
+    const std::string key = UpperCase(WaitKey(p));
     if (!points.empty() && key == UpperCase(points.substr(0, 1))) {
       a.pointChart = true, a.barChart = false;
       break;

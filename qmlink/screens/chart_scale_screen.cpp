@@ -23,16 +23,11 @@ void ChartScaleScreen(Program& p) {
   auto askEnd = [&](int messageNumber) {
     SetCursor(p, p.layout.promptRow, 1, 1);
     Print(p, p.message(123) + "   " + p.message(messageNumber) + "  =   ");
-    EditNumberField(p, FieldKind::Number);
-    return p.field.fieldNumber;
+    // Both ends may be 0.
+    return EditNumberField(p, FieldKind::Number, FieldOptions{}.zero(true));
   };
-  double low = 0, high = 0;
-  {
-    // Both ends may be 0; later fields refuse it again.
-    FieldFlag zero(p, &FieldState::zeroAllowed, true);
-    low = askEnd(235);
-    high = askEnd(236);
-  }
+  const double low = askEnd(235);
+  const double high = askEnd(236);
 
   const ChartScaleCounts c = ChartScaleOf(d, p.report.chartScale, low, high);
   a.chartLowValue = low;

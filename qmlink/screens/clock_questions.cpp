@@ -116,9 +116,7 @@ void AskIdText1(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   Print(p, p.message(21) + "    ");
   const std::string shown = p.setup.defaultIdText1;
-  p.field.keepDefault = true;
-  p.setup.defaultIdText1 = AskField(p, FieldKind::Text, p.setup.idText1Length, shown);
-  p.field.keepDefault = false;
+  p.setup.defaultIdText1 = AskField(p, FieldKind::Text, p.setup.idText1Length, FieldOptions::Keep(shown));
   if (p.setup.defaultIdText1 != shown) p.setupChanged = true;
 }
 

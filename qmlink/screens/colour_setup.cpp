@@ -27,7 +27,6 @@ NewColours askColours(Program& p) {
     SkipBackground(c.highlight, c.background);
     SkipBackground(c.accent, c.background);
   }
-  p.field.keepDefault = false;
   return c;
 }
 
@@ -85,7 +84,8 @@ void ColourSetup(Program& p) {
         continue;  // asked again over the palette as it stands
       case kDiscard:
         // SETUP.PGM was written before this screen: only the colours go back.
-        ReadProgramSetup(p);
+        p.currentFileName = kProgramSetupFile;
+        p.setupCheckRead = ReadProgramSetup(p.os.files, p.setup);
         SetColour(p, kNormal);
         return;
       case kKeep:

@@ -11,13 +11,12 @@ namespace qm {
 // display) with the colours in use, after a clear screen and the title band.
 void ColourPalette(Program& p);
 
-// The entry prompt on the bottom row (or rows, for a long prompt), and a
-// field for a whole number of at most two characters whose empty entry is
-// taken.
+// The entry prompt on the bottom row (or rows, for a long prompt).
 void ShowEntryPrompt(Program& p);
 
-// One list number from 1 to `highest` typed at (row, column): its value
-// minus 1, or nothing for an empty entry. A number out of range beeps and
+// One list number from 1 to `highest` typed at (row, column) in a field for
+// a whole number of at most two characters: its value minus 1, or nothing
+// for an empty entry. A number out of range beeps and
 // the prompt and field are offered again.
 std::optional<int> ListNumberEntry(Program& p, int highest, int row, int column);
 // The same for a colour: an empty entry keeps `current`.

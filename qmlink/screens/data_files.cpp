@@ -23,17 +23,16 @@ constexpr int kSaveCheck = 601;
 // Columns of one entry of the file list.
 constexpr int kListingColumns = 18;
 
-// Splits a typed name (a directory in it becomes the data directory) and
-// makes the file name of the data directory, the base name and `extension`
-// the current file name. Returns the base name. A name with nothing left
-// once the directory and the extension are cut off (".", "..\X", "DATA\")
-// would be the hidden file ".DAT" that no list shows: a bad file name (64),
-// and nothing changes.
+// Makes the file name of the data directory, the typed name's base name and
+// `extension` the current file name. Returns the base name. A name with
+// nothing left once the directory and the extension are cut off (".",
+// "..\X", "DATA\") would be the hidden file ".DAT" that no list shows: a bad
+// file name (64), and nothing changes.
 std::string NameFile(Program& p, const std::string& typed, const std::string& extension) {
-  const SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
+  const SplitName split = TypedFileName(p, typed);
   if (split.baseName.empty()) throw RunTimeError(kBadFileName);
   p.dataPath = split.dataPath;
-  std::string baseName = UpperCase(split.baseName);
+  const std::string& baseName = split.baseName;
   p.currentFileName = UpperCase(p.dataPath + baseName + extension);
   return baseName;
 }
@@ -69,13 +68,18 @@ std::string ReadDataFile(Program& p, const std::string& fileName) {
 
 }  // namespace
 
+SplitName TypedFileName(const Program& p, const std::string& typed) {
+  SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
+  split.baseName = UpperCase(split.baseName);
+  return split;
+}
+
 std::string AskDataSetName(Program& p) {
   SetCursor(p, p.layout.bottomRow - 3, 1, 1);
   PrintLine(p, p.message(124));
   SetCursor(p, p.layout.promptRow, 1, 1);
   Print(p, p.message(149) + "   ");
   // A name must be typed: an empty entry is refused.
-  p.field.keepDefault = false;
   const std::string name = UpperCase(AskField(p, FieldKind::Text, p.setup.dataNameLength));
   if (name == p.message(125)) {
     ClearScreen(p);
@@ -98,8 +102,7 @@ void LoadDataSet(Program& p, const std::string& typedName) {
   ParseDataFile(content, loaded, fileName);
   loaded.offsetCounts = 0;
   loaded.offsetValue = 0;
-  loaded.windowMarksValid = false;
-  loaded.customChartScale = false;
+  ClearAnalysisMarks(loaded);
 
   // The block is checked and decoded in place, where it sizes the readings
   // anew; a refused block (or one that cannot be decoded) puts the previous
@@ -145,8 +148,7 @@ void SaveDataSet(Program& p, const std::string& typedName) {
     ClearPromptLines(p, p.layout.promptRow);
     Print(p, p.message(126));
     Beep(p);
-    p.field.keepDefault = true;
-    typed = AskFromList(p);
+    typed = AskFromList(p, FileList::DataFiles);
   }
 }
 
@@ -158,10 +160,11 @@ void ExportDataSet(Program& p) {
   p.os.files.writeFile(p.currentFileName, FormatExportFile(p.data));
 }
 
-std::string ListDataFiles(Program& p) {
+std::string ListDataFiles(Program& p, FileList list) {
   ClearScreen(p);
-  p.currentFileName =
-      p.printerSetupListMode ? std::string("*.PRN") : UpperCase(p.dataPath + "*" + p.setup.dataFileExtension);
+  p.currentFileName = list == FileList::PrinterSetupFiles
+                          ? std::string("*.PRN")
+                          : UpperCase(p.dataPath + "*" + p.setup.dataFileExtension);
   const std::string pattern = p.currentFileName;
   const std::vector<DirEntry> entries = p.os.files.listEntries(pattern);
   if (entries.empty()) throw RunTimeError(kFileNotFound);
@@ -175,16 +178,13 @@ std::string ListDataFiles(Program& p) {
   screen.newLine();
   PrintNumber(p, static_cast<double>(p.os.files.bytesFree(pattern)));
   PrintLine(p, "Bytes free");
-
-  // An empty answer abandons the operation.
-  p.field.keepDefault = true;
-  return AskFromList(p);
+  return AskFromList(p, list);
 }
 
-std::string AskFromList(Program& p) {
+std::string AskFromList(Program& p, FileList list) {
   const int row = p.layout.bottomRow;
   const int nameLength = p.setup.dataNameLength;
-  if (p.printerSetupListMode) {
+  if (list == FileList::PrinterSetupFiles) {
     SetCursor(p, row, 1, 1);
     Print(p, p.message(229));
   } else if (Length(p.message(131)) + Length(p.message(5)) + nameLength > 76) {
@@ -201,9 +201,8 @@ std::string AskFromList(Program& p) {
   }
   SetCursor(p, row, std::max(2, 78 - nameLength), 1);
   CloseAllChannels(p);
-  const std::string answer = UpperCase(AskField(p, FieldKind::Text, nameLength));
-  if (answer.empty() && p.field.keepDefault && !p.printerSetupListMode) {
-    p.field.keepDefault = false;
+  const std::string answer = UpperCase(AskField(p, FieldKind::Text, nameLength, FieldOptions::Keep()));
+  if (answer.empty() && list == FileList::DataFiles) {
     ClearScreen(p);
     throw MenuTransfer{kMainMenu};
   }

@@ -5,9 +5,15 @@
 // upper case; a directory typed with a name stays the data directory.
 #include <string>
 
+#include "data/file_names.h"
 #include "program.h"
 
 namespace qm {
+
+// A typed file name taken apart against the data directory in use: the data
+// directory from now on (a directory typed with the name becomes it) and the
+// base name in upper case, empty when nothing is left.
+SplitName TypedFileName(const Program& p, const std::string& typed);
 
 // Asks for a data set's name at the prompt row and returns it in upper case.
 // The quit word (message 125) goes back to the menu the operator came from.
@@ -31,15 +37,17 @@ void LoadDataSet(Program& p, const std::string& typedName);
 // an older one only once the new one is complete.
 void ExportDataSet(Program& p);
 
-// Clears the screen, lists the data files of the data directory (in
-// printer-setup mode the printer setup files of the working directory) with
-// the free bytes, and asks for a name from the list. Error 53 when nothing
-// matches.
-std::string ListDataFiles(Program& p);
+// Which files a list shows, and so its prompt and what an empty answer does.
+enum class FileList {
+  DataFiles,          // of the data directory; an empty answer abandons the operation for the main menu
+  PrinterSetupFiles,  // of the working directory; an empty answer is returned
+};
 
-// The prompt under a file list; returns the answer in upper case. An empty
-// answer abandons the operation for the main menu while keepDefault is set,
-// except in printer-setup mode, where it is returned.
-std::string AskFromList(Program& p);
+// Clears the screen, lists the files of `list` with the free bytes, and asks
+// for a name from the list. Error 53 when nothing matches.
+std::string ListDataFiles(Program& p, FileList list);
+
+// The prompt under a file list; returns the answer in upper case.
+std::string AskFromList(Program& p, FileList list);
 
 }  // namespace qm

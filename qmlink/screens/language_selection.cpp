@@ -56,14 +56,12 @@ std::string ChosenLanguage(Program& p) {
   SetCursor(p, pointerRow, kPointerColumn, 0);
   Print(p, kPointer);
   for (;;) {
-    WaitKey(p);
-    const std::string key = p.console.lastKey;
+    const std::string key = WaitKey(p);
     if (key.size() == 1) {
       const std::string k = UpperCase(key);
       std::string code;
       if (k == "E") {
-        WaitKey(p);
-        code = LanguageAfterE(UpperCase(p.console.lastKey));
+        code = LanguageAfterE(UpperCase(WaitKey(p)));
       } else if (k == "\r") {
         code = kLanguages[(pointerRow - firstPointerRow) / 2].code;
       } else {
@@ -97,8 +95,7 @@ void SelectLanguage(Program& p) {
   ClearPromptLines(p, p.layout.bottomRow);
   Print(p, p.message(170));
 
-  p.requestedLanguageFile = "QM7" + ChosenLanguage(p) + ".TXT";
-  LoadLanguageFile(p);
+  LoadLanguageFile(p, "QM7" + ChosenLanguage(p) + ".TXT");
   p.setupChanged = true;
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "config/textforms.h"
 #include "screens/colour_setup.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
@@ -24,24 +25,17 @@ void ShowEntryPrompt(Program& p) {
     SetCursor(p, l.bottomRow, l.lastColumn - static_cast<int>(enter.size()), 0);
   }
   Print(p, enter);
-  p.field.keepDefault = true;
-  p.field.fieldKind = FieldKind::Integer;
-  p.field.fieldMaxLength = 2;
 }
 
 std::optional<int> ListNumberEntry(Program& p, int highest, int row, int column) {
-  FieldState& f = p.field;
   for (;;) {
     SetCursor(p, row, column, 1);
-    // Each try is a whole-number field: a validated entry has put the kind
-    // back to text, and a later field must still refuse fractions and words.
-    f.fieldKind = FieldKind::Integer;
-    f.fieldDefault.clear();
-    EditField(p);
+    // An empty entry is taken: it keeps what is in use.
+    const std::string entry = AskField(p, FieldKind::Integer, 2, FieldOptions::Keep());
     SetCursor(p, row, column - 1, 1);
     PrintLine(p, "    ");  // the field and its brackets go
-    if (f.fieldLength == 0) return std::nullopt;
-    const double n = f.fieldNumber;
+    if (entry.empty()) return std::nullopt;
+    const double n = TextToNumber(entry);
     if (n >= 1 && n <= highest) return static_cast<int>(n) - 1;
     Beep(p);
     ShowEntryPrompt(p);

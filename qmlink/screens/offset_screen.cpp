@@ -21,11 +21,10 @@ void OffsetScreen(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   Print(p, p.message(227) + "     ");
   const int row = p.screen.cursorRow(), column = p.screen.cursorCol();
-  FieldFlag zero(p, &FieldState::zeroAllowed, true);
   for (;;) {
-    EditNumberField(p, FieldKind::Number);
+    const double offset = EditNumberField(p, FieldKind::Number, FieldOptions{}.zero(true));
     try {
-      ApplyOffset(p.data, p.field.fieldNumber);
+      ApplyOffset(p.data, offset);
       return;
     } catch (const RunTimeError& e) {
       if (e.number != kOverflow) throw;

@@ -34,8 +34,7 @@ bool PortScreen(Program& p, int inUseMessage, int askMessage, const std::string&
     PrintLine(p, Blanks(l.lastColumn));
     SetCursor(p, l.topRow + 2, 1, 1);
     Print(p, p.message(askMessage) + "  [ 1 - " + last + " ]   ");
-    WaitKey(p);
-    const std::string k = p.console.lastKey;
+    const std::string k = WaitKey(p);
     if (Within(k, "1", last)) {
       const std::string chosen = prefix + k + ":";
       if (chosen == port) return false;
@@ -71,7 +70,7 @@ bool AcceptedBaudRate(const std::string& typed) {
 
 void SerialPortScreen(Program& p) {
   // The next exchange opens the new port at once.
-  if (PortScreen(p, 173, 174, "COM", p.setup.comPort, p.setup.lastComPort)) BuildComOpenString(p);
+  if (PortScreen(p, 173, 174, "COM", p.setup.comPort, p.setup.lastComPort)) p.comOpenString = ComOpenText(p.setup);
 }
 
 void PrinterPortScreen(Program& p) {
@@ -100,7 +99,7 @@ void BaudRateScreen(Program& p) {
   // The value decides acceptance, the text is what is kept.
   if (e.baudEntry != p.setup.baudRate) {
     p.setup.baudRate = e.baudEntry;
-    BuildComOpenString(p);
+    p.comOpenString = ComOpenText(p.setup);
     p.setupChanged = true;
   }
 }
@@ -133,7 +132,6 @@ void DataDriveScreen(Program& p) {
     }
     Beep(p);
   }
-  p.dataDriveLetter = drive;
 
   p.entry.entryLabel = p.message(128);
   SetCursor(p, l.bottomRow, 1, 1);
@@ -141,9 +139,7 @@ void DataDriveScreen(Program& p) {
   SetCursor(p, l.promptRow, 1, 1);
   Print(p, p.message(99) + "    ");
   // An empty directory is accepted: the drive's own directory.
-  p.field.keepDefault = true;
-  const std::string typed = AskField(p, FieldKind::Text, s.dataPathLength);
-  p.field.keepDefault = false;
+  const std::string typed = AskField(p, FieldKind::Text, s.dataPathLength, FieldOptions::Keep());
 
   p.dataPath = DrivePath(drive, typed);
   s.savedDataPath = p.dataPath;

@@ -33,11 +33,8 @@ std::string askText(Program& p, int promptMessage, int maxLength) {
   ClearPromptLines(p, l.lowerRow);
   SetCursor(p, l.lowerRow, 10, 1);
   Print(p, p.message(promptMessage));
-  p.field.fieldKind = FieldKind::Text;
-  p.field.fieldMaxLength = maxLength;
   SetCursor(p, 0, 50, 1);
-  EditField(p);
-  return p.field.fieldValue;
+  return AskField(p, FieldKind::Text, maxLength);
 }
 
 }  // namespace
@@ -63,7 +60,6 @@ void QuantityNamesScreen(Program& p) {
     ShowQuantityTable(p);
     ShowEntryPrompt(p);
     const std::optional<int> choice = ListNumberEntry(p, 16, p.layout.lowerRow, 50);
-    p.field.keepDefault = false;
     if (!choice) return;
     QuantityType& type = p.setup.types[*choice];
     type.name = askText(p, 198, kNameLength);

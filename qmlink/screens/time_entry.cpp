@@ -26,14 +26,11 @@ void TimeFormatLine(Program& p) {
   Print(p, p.message(8) + " " + p.message(10) + " " + p.data.shortDurationHeading);
 }
 
-ElapsedTime AskElapsedTime(Program& p) {
+ElapsedTime AskElapsedTime(Program& p, bool zeroAllowed) {
   SetCursor(p, p.layout.promptRow, kTimeColumn, 1);
   ElapsedTime t;
-  {
-    // An empty answer is an answer: it stands for 0, or for the whole data set.
-    FieldFlag keep(p, &FieldState::keepDefault, true);
-    t.text = AskField(p, FieldKind::Text, kNumberFieldLength);
-  }
+  // An empty answer is an answer: it stands for 0, or for the whole data set.
+  t.text = AskField(p, FieldKind::Text, kNumberFieldLength, FieldOptions::Keep().zero(zeroAllowed));
   std::size_t position = 0;
   t.part1 = ParseTimePart(t.text, position, p.range.timeFormatError);
   t.part2 = ParseTimePart(t.text, position, p.range.timeFormatError);
@@ -49,11 +46,7 @@ void AskTimeWindow(Program& p) {
     Print(p, p.message(119));
     ClearPromptLines(p, p.layout.middleRow);
     TimeFormatLine(p);
-    ElapsedTime start;
-    {
-      FieldFlag zero(p, &FieldState::zeroAllowed, true);
-      start = AskElapsedTime(p);
-    }
+    const ElapsedTime start = AskElapsedTime(p, true);
     r.windowStart = TimeToIndex(p.data, start.part1, start.part2, start.part3);
     if (r.windowStart >= p.data.readingCount) {
       Refuse(p, p.message(11));
@@ -63,7 +56,7 @@ void AskTimeWindow(Program& p) {
     Print(p, p.message(120));
     ClearPromptLines(p, p.layout.middleRow);
     TimeFormatLine(p);
-    const ElapsedTime end = AskElapsedTime(p);
+    const ElapsedTime end = AskElapsedTime(p, false);
     r.windowEnd = TimeToIndex(p.data, end.part1, end.part2, end.part3);
     if (r.windowEnd > r.windowStart) {
       ClearPromptLines(p, p.layout.middleRow);
@@ -87,9 +80,8 @@ void AskPeriod(Program& p, bool tableReport) {
   TimeFormatLine(p);
   PrintLine(p);
   PrintLine(p, p.message(111) + PrintForm(d.intervalInUnit) + d.intervalUnitLabel);
-  FieldFlag zero(p, &FieldState::zeroAllowed, false);
   for (;;) {
-    const ElapsedTime t = AskElapsedTime(p);
+    const ElapsedTime t = AskElapsedTime(p, false);
     r.period = TimeToIndex(d, t.part1, t.part2, t.part3);
     if (d.readingCount < r.period) {
       r.period = 0;

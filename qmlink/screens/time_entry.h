@@ -23,10 +23,10 @@ struct ElapsedTime {
   double part1 = 0, part2 = 0, part3 = 0;
 };
 // Reads a time in a field at column 60 of the prompt row (an empty answer is
-// taken as it is; field.zeroAllowed says whether a lone "0" is), then clears
+// taken as it is; `zeroAllowed` says whether a lone "0" is), then clears
 // the bottom row and leaves the cursor there for the caller's notices.
 // A stray character sets range.timeFormatError.
-ElapsedTime AskElapsedTime(Program& p);
+ElapsedTime AskElapsedTime(Program& p, bool zeroAllowed);
 
 // Asks for the start and the end of the span until the start lies inside the
 // data set and the end after it: range.windowStart and range.windowEnd.

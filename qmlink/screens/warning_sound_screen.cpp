@@ -91,8 +91,7 @@ void WarningSoundScreen(Program& p) {
     Print(p, toneText(tones[toneItem - 1]));
     SetColour(p, kNormal);
 
-    WaitKey(p);
-    const std::string& key = p.console.lastKey;
+    const std::string key = WaitKey(p);
     if (key == "\r") break;
     if (key.size() == 2) {
       int& value = tones[toneItem - 1];

@@ -1,13 +1,13 @@
+#include "shell/error_handler.h"
+
 #include <algorithm>
 #include <string_view>
 
-#include "config/textforms.h"
+#include "config/setup_files.h"
 #include "control.h"
-#include "screens/data_files.h"
-#include "data/file_names.h"
-#include "link/com_open_text.h"
 #include "messages/language_loader.h"
 #include "platform/dos_names.h"
+#include "shell/menus.h"
 #include "ui/console.h"
 
 namespace qm {
@@ -42,30 +42,6 @@ void withAdvice(Program& p, int messageNumber) {
 // the working directory's drive, C.
 std::string failedDrive(const Program& p) {
   return std::string(1, DriveLetterOf(p.currentFileName).value_or('C'));
-}
-
-// The printer setup file is missing: the operator picks another from the list
-// of printer setup files in the working directory, and its opening is tried.
-// An empty answer abandons the printer run.
-void ChooseAnotherPrinterSetup(Program& p) {
-  struct ListMode {
-    explicit ListMode(Program& p) : p(p) { p.printerSetupListMode = true; }
-    ~ListMode() { p.printerSetupListMode = false; }
-    Program& p;
-  };
-  std::string typed;
-  {
-    ListMode mode(p);
-    typed = ListDataFiles(p);
-  }
-  if (typed.empty()) {
-    ClearScreen(p);
-    throw MenuTransfer{kDataOutputMenu};
-  }
-  const SplitName split = SplitFileName(typed, p.dataPath, p.setup.savedDataPath);
-  p.dataPath = split.dataPath;
-  p.currentFileName = UpperCase(split.baseName + ".PRN");
-  ClearScreen(p);
 }
 
 void generalReport(Program& p, const RunTimeError& e) {
@@ -180,8 +156,8 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       withAdvice(p, 51);
       break;
     case kBadFileName:
-      if (step == Step::WakeUp && p.comOpenString != FallbackComOpenString(p)) {
-        p.comOpenString = FallbackComOpenString(p);
+      if (step == Step::WakeUp && p.comOpenString != ComOpenText(p.setup, Handshake::Without)) {
+        p.comOpenString = ComOpenText(p.setup, Handshake::Without);
         return Resume::TryAgain;  // the opening is tried again, once, with the fallback form
       }
       withAdvice(p, 52);
@@ -210,8 +186,7 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       break;
     case kBadDataFile: {
       const std::string badFile = p.currentFileName;
-      p.requestedLanguageFile = p.setup.languageFile;
-      LoadLanguageFile(p);
+      LoadLanguageFile(p, p.setup.languageFile);
       clearedWith(p, 108);
       PrintLine(p, ": " + badFile);
       break;

@@ -20,9 +20,8 @@ void ServiceSequence(Program& p) {
   ReadMenuKey(p);
   if (p.menuKey == "5" || p.menuKey == "6") {
     ClearScreen(p);
-    p.rawDumpMode = true;
     p.setup.invertReceivedBytes = p.menuKey == "5" ? -1 : 0;
-    ReadInstrument(p);
+    ReadInstrument(p, ReadMode::RawDump);
   }
   Beep(p);
 }
@@ -39,7 +38,6 @@ void MenuEntry(Program& p, int menu) {
 }
 
 void MainMenu(Program& p) {
-  p.liveMode = false;
   MenuEntry(p, kMainMenu);
   CloseAllChannels(p);
   p.data.fullScaleCounts = 200;
@@ -48,7 +46,7 @@ void MainMenu(Program& p) {
     ReadMenuKey(p);
     if (p.menuKey == "1") {
       ClearScreen(p);
-      ReadInstrument(p);
+      ReadInstrument(p, ReadMode::Transfer);
       throw MenuTransfer{kDataOutputMenu};
     }
     if (p.menuKey == "2") {
@@ -57,15 +55,14 @@ void MainMenu(Program& p) {
       throw MenuTransfer{kDataOutputMenu};
     }
     if (p.menuKey == "3") {
-      const std::string chosen = ListDataFiles(p);
+      const std::string chosen = ListDataFiles(p, FileList::DataFiles);
       WithRecovery(p, Step::DataFileChoice, kChosenFileLoad, [&] { LoadDataSet(p, chosen); });
       throw MenuTransfer{kDataOutputMenu};
     }
     if (p.menuKey == "4") {
       ClearScreen(p);
       ShowLiveIntro(p);
-      p.liveMode = true;
-      ReadInstrument(p);
+      ReadInstrument(p, ReadMode::Live);
       throw MenuTransfer{kMainMenu};
     }
     if (p.menuKey == "5") throw MenuTransfer{kSetupMenu};
@@ -104,17 +101,22 @@ void ExitProgram(Program& p) {
 
 void LeaveProgram(Program& p) {
   p.currentMenu = kMainMenu;  // a write that fails is reported above the main menu
+  const auto writeSetup = [&p] {
+    p.currentFileName = kProgramSetupFile;
+    WriteProgramSetup(p.os.files, p.setup);
+    p.setupChanged = false;
+  };
   if (p.exitWriteFailed) {
     // The operator has been told that the setup could not be written: one
     // more try, and the program ends whether or not it succeeds.
     try {
-      WriteProgramSetup(p);
+      writeSetup();
     } catch (const RunTimeError&) {
     }
     EndProgram(p);
   }
   p.exitWriteFailed = true;  // until the write below succeeds, which ends the program
-  WriteProgramSetup(p);      // a failure is reported, and the main menu follows
+  writeSetup();              // a failure is reported, and the main menu follows
   EndProgram(p);
 }
 

@@ -1,4 +1,5 @@
 #include "control.h"
+#include "shell/error_handler.h"
 #include "shell/menus.h"
 
 namespace qm {

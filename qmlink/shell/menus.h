@@ -13,9 +13,15 @@ void MenuEntry(Program& p, int menu);
 [[noreturn]] void DataOutputMenu(Program& p, bool afterDataCheck);
 // The output actions menu, shared by the printer and the screen.
 [[noreturn]] void OutputMenu(Program& p);
-// The step after an output action: Enter on the screen, the paper between two
-// printed outputs; then the output actions menu.
-[[noreturn]] void AfterOutput(Program& p);
+// The step after output action `choice` (1 to 5): Enter on the screen (and
+// after the moving window on paper too), the paper between two printed
+// outputs; then the output actions menu.
+[[noreturn]] void AfterOutput(Program& p, int choice);
+// The printer setup file is missing (the error handler's rule): the operator
+// picks another from the list of printer setup files in the working
+// directory, whose opening is then tried. An empty answer abandons the
+// printer run for the data output menu.
+void ChooseAnotherPrinterSetup(Program& p);
 // Output to the printer: the condensed question, the geometry, the printer
 // opened and its start codes sent; then the output actions menu.
 [[noreturn]] void PrinterSession(Program& p);

@@ -51,34 +51,33 @@ void OutputMenu(Program& p) {
   MenuEntry(p, kOutputMenu);
   DrawMenu(p, 85, 94, r.extraOutputItem);
   for (;;) {
-    ReadMenuKey(p);
-    r.outputKey = p.menuKey;
-    r.outputChoice = p.menuChoice;
-    if (r.outputChoice >= 1 && r.outputChoice <= 5) {  // a key that is no digit has the value 0
+    const std::string key = ReadMenuKey(p);
+    const int choice = KeyValue(key);  // a key that is no digit has the value 0
+    if (choice >= 1 && choice <= 5) {
       ClearScreen(p);
-      OutputAction(p, r.outputChoice);
+      OutputAction(p, choice);
       // A moving window stopped with the stop key has nothing to show or to separate.
-      if (r.outputChoice == 4 && p.analysis.windowStopped) throw MenuTransfer{kOutputMenu};
-      AfterOutput(p);
+      if (choice == 4 && p.analysis.windowStopped) throw MenuTransfer{kOutputMenu};
+      AfterOutput(p, choice);
     }
-    if (r.outputKey == "6") {
+    if (key == "6") {
       ChartScaleScreen(p);
       throw MenuTransfer{kOutputMenu};
     }
-    if (r.outputKey == "7") {
+    if (key == "7") {
       OffsetScreen(p);
       throw MenuTransfer{kOutputMenu};
     }
-    if (r.outputKey == "8") {
+    if (key == "8") {
       EndOutput(p);
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (r.outputKey == "9") {
+    if (key == "9") {
       EndOutput(p);
       ClearScreen(p);
       throw MenuTransfer{kMainMenu};
     }
-    if (r.outputKey == "0" && r.printerOutput) {
+    if (key == "0" && r.printerOutput) {
       NewPage(p);
       continue;
     }
@@ -86,10 +85,10 @@ void OutputMenu(Program& p) {
   }
 }
 
-void AfterOutput(Program& p) {
+void AfterOutput(Program& p, int choice) {
   ReportState& r = p.report;
   r.channel.flush();
-  if (!r.outputAborted && (!r.printerOutput || r.outputChoice == 4)) WaitEnter(p);
+  if (!r.outputAborted && (!r.printerOutput || choice == 4)) WaitEnter(p);
   if (r.printerOutput) {
     // Two lines of paper between two outputs, unless a new page has just begun.
     ReservePageLines(p, 2, 0);

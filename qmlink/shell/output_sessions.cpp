@@ -2,6 +2,7 @@
 #include "config/textforms.h"
 #include "control.h"
 #include "reports/report_engine.h"
+#include "screens/data_files.h"
 #include "shell/menus.h"
 #include "ui/console.h"
 
@@ -13,8 +14,7 @@ bool AskCondensed(Program& p) {
   SetCursor(p, p.layout.middleRow, 1, 1);
   Print(p, p.message(228));
   for (;;) {
-    ReadKey(p);
-    const std::string answer = UpperCase(p.console.lastKey);
+    const std::string answer = UpperCase(ReadKey(p));
     if (answer == "Y") return true;
     if (answer == "N") return false;
     Beep(p);
@@ -29,6 +29,18 @@ void CentredNotice(Program& p, int messageNumber) {
 }
 
 }  // namespace
+
+void ChooseAnotherPrinterSetup(Program& p) {
+  const std::string typed = ListDataFiles(p, FileList::PrinterSetupFiles);
+  if (typed.empty()) {
+    ClearScreen(p);
+    throw MenuTransfer{kDataOutputMenu};
+  }
+  const SplitName split = TypedFileName(p, typed);
+  p.dataPath = split.dataPath;
+  p.currentFileName = split.baseName + ".PRN";
+  ClearScreen(p);
+}
 
 void PrinterSession(Program& p) {
   PrinterSetup& s = p.printerSetup;

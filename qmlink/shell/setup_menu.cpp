@@ -17,7 +17,9 @@ namespace {
 void WriteIfChanged(Program& p) {
   if (!p.setupChanged) return;
   p.setupWriteFailed = true;  // until the write succeeds
-  WriteProgramSetup(p);
+  p.currentFileName = kProgramSetupFile;
+  WriteProgramSetup(p.os.files, p.setup);
+  p.setupChanged = false;
   p.setupWriteFailed = false;
 }
 

@@ -7,6 +7,7 @@
 #include "control.h"
 #include "messages/language_loader.h"
 #include "screens/clock_questions.h"
+#include "shell/error_handler.h"
 #include "ui/console.h"
 #include "ui/title_band.h"
 
@@ -29,7 +30,6 @@ void InitDefaults(Program& p) {
   p.field.fieldKind = FieldKind::Text;
   p.layout = ComputeLayout(p.setup);
   p.data.dataSetName = "None";
-  p.field.keepDefault = p.field.zeroAllowed = false;
   p.setupChanged = false;
   p.console.promptExtraLines = 0;
   p.data.idText2 = p.setup.defaultIdText2;
@@ -38,18 +38,19 @@ void InitDefaults(Program& p) {
 }
 
 void StartUp(Program& p) {
-  p.programVersion = "3.62";
   // A write of the setup file that a crash or a kill cut short left its
   // temporary file beside it.
   p.os.files.removeLeftovers(kProgramSetupFile);
   try {
-    ReadProgramSetup(p);
+    p.currentFileName = kProgramSetupFile;
+    p.programSetupCheck = kProgramSetupItems;
+    p.setupCheckRead = ReadProgramSetup(p.os.files, p.setup);
     if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(kBadDataFile);
     InitDefaults(p);
     // So may a save or an export into the data directory have done.
     p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.dataFileExtension);
     p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.exportFileExtension);
-    BuildComOpenString(p);
+    p.comOpenString = ComOpenText(p.setup);
     try {
       ProbeDisplay(p);
     } catch (const RunTimeError& e) {
@@ -60,12 +61,11 @@ void StartUp(Program& p) {
     p.screen.resize(screenDimension(p.setup.screenRows, 100), screenDimension(p.setup.screenWidth, 255));
     ClearScreen(p);
     ShowTitle(p);
-    p.requestedLanguageFile = p.setup.languageFile;
-    LoadLanguageFile(p);
+    LoadLanguageFile(p, p.setup.languageFile);
   } catch (const RunTimeError& e) {
     StartUpFailure(p, e);
   }
-  p.mainHandlerInstalled = true;
+  p.errorHandler = ErrorHandler;
 }
 
 void StartUpQuestions(Program& p) {

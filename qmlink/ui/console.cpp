@@ -69,11 +69,9 @@ void PutBack(ScreenBuffer& s, const KeptRow& k) {
 void AskToEndAtAWait(Program& p) {
   const KeptRow kept = Keep(p.screen, p.layout.bottomRow);
   const int extraLines = p.console.promptExtraLines;
-  const std::string lastKey = p.console.lastKey;
   p.console.promptExtraLines = 0;  // the question takes the bottom row alone
   if (AskToEnd(p)) throw ExitConfirmed{};
   p.console.promptExtraLines = extraLines;
-  p.console.lastKey = lastKey;
   PutBack(p.screen, kept);
 }
 
@@ -81,23 +79,21 @@ void AskToEndAtAWait(Program& p) {
 // and before the program is under way) a key like any other.
 enum class CtrlC { AsksToEnd, IsAKey };
 
-void readKey(Program& p, CtrlC ctrlC) {
+std::string readKey(Program& p, CtrlC ctrlC) {
   for (;;) {
     std::optional<std::string> key;
     while (!key) key = nextKey(p, kWaitForever);
-    if (*key == kCtrlCKey && ctrlC == CtrlC::AsksToEnd && p.mainHandlerInstalled) {
+    if (*key == kCtrlCKey && ctrlC == CtrlC::AsksToEnd && p.errorHandler) {
       AskToEndAtAWait(p);
       continue;
     }
-    p.console.lastKey = *key;
-    return;
+    return *key;
   }
 }
 
 int pollAnswer(Program& p, std::initializer_list<std::string_view> answers, CtrlC ctrlC) {
   for (;;) {
-    readKey(p, ctrlC);
-    std::string upper = UpperCase(p.console.lastKey);
+    const std::string upper = UpperCase(readKey(p, ctrlC));
     int index = 0;
     for (std::string_view answer : answers) {
       if (upper == answer) return index;
@@ -169,18 +165,18 @@ void FlushKeys(Program& p) {
   p.os.keyboard.discardTypeAhead();
 }
 
-void WaitKey(Program& p) {
+std::string WaitKey(Program& p) {
   FlushKeys(p);
-  ReadKey(p);
+  return ReadKey(p);
 }
 
-void ReadKey(Program& p) { readKey(p, CtrlC::AsksToEnd); }
+std::string ReadKey(Program& p) { return readKey(p, CtrlC::AsksToEnd); }
 
 void WaitEnter(Program& p) {
   SetCursor(p, p.layout.bottomRow, 1, 0);
   Print(p, p.message(5));
-  do WaitKey(p);
-  while (p.console.lastKey != "\r");
+  while (WaitKey(p) != "\r") {
+  }
 }
 
 std::optional<std::string> TakeWaitingKey(Program& p) {
@@ -209,8 +205,7 @@ int KeyValue(const std::string& key) {
 }
 
 const std::string& ReadMenuKey(Program& p) {
-  WaitKey(p);
-  p.menuKey = p.console.lastKey;
+  p.menuKey = WaitKey(p);
   p.menuChoice = KeyValue(p.menuKey);
   return p.menuKey;
 }

@@ -24,9 +24,10 @@ void ClearScreen(Program& p);
 // "yes" throws ExitConfirmed, "no" puts the bottom row, the colours and the
 // cursor back and the wait goes on. A flush and TakeWaitingKey ask nothing.
 void FlushKeys(Program& p);
-void WaitKey(Program& p);
+// Waits for a key (type-ahead discarded) and returns it.
+std::string WaitKey(Program& p);
 // Waits for the next key without discarding type-ahead (the line editor's read).
-void ReadKey(Program& p);
+std::string ReadKey(Program& p);
 void WaitEnter(Program& p);
 // The key waiting, if there is one; nothing is waited for.
 std::optional<std::string> TakeWaitingKey(Program& p);

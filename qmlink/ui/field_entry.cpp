@@ -17,8 +17,8 @@ bool isZeroSpelling(const std::string& entry) {
   return false;
 }
 
-void drawField(Program& p) {
-  FieldState& f = p.field;
+void drawField(Program& p, std::string_view shown) {
+  const FieldState& f = p.field;
   SetCursor(p, f.fieldRow, f.fieldColumn, 1);
   Print(p, std::string(static_cast<size_t>(std::max(0, p.layout.lastColumn - f.fieldColumn)), ' '));
   SetCursor(p, f.fieldRow, f.fieldColumn - 1, 1);
@@ -27,7 +27,7 @@ void drawField(Program& p) {
   Print(p, std::string(static_cast<size_t>(std::max(0, f.fieldMaxLength)), ' '));
   Print(p, "}");
   SetCursor(p, f.fieldRow, f.fieldColumn, 1);
-  Print(p, f.fieldDefault);
+  Print(p, shown);
   SetCursor(p, f.fieldRow, f.fieldColumn, 1);
 }
 
@@ -39,56 +39,49 @@ void refuse(Program& p, int messageNumber) {
 
 }  // namespace
 
-void EditField(Program& p) {
+std::string EditField(Program& p, const FieldOptions& options) {
   FieldState& f = p.field;
   f.fieldRow = p.screen.cursorRow();
   f.fieldColumn = p.screen.cursorCol();
   for (;;) {
-    drawField(p);
+    drawField(p, options.shown);
     const std::string entry = KeyboardItem(ReadTypedLine(p));
     SetColour(p, kNormal);
     ClearPromptLines(p, p.layout.bottomRow);
-    f.fieldLength = static_cast<int>(entry.size());
-    if (f.fieldLength == 0 && f.keepDefault) {
-      f.fieldValue = f.fieldDefault;
-      return;
-    }
+    const int length = static_cast<int>(entry.size());
+    if (length == 0 && options.keepShown) return std::string(options.shown);
     // A double quote could never be written back into a setup or data file.
-    if (f.fieldLength == 0 || f.fieldLength > f.fieldMaxLength ||
-        entry.find('"') != std::string::npos) {
+    if (length == 0 || length > f.fieldMaxLength || entry.find('"') != std::string::npos) {
       Beep(p);
       continue;
     }
-    f.fieldNumber = TextToNumber(entry);
-    if (f.fieldKind == FieldKind::Number && f.fieldNumber == 0 && !isZeroSpelling(entry)) {
+    const double number = TextToNumber(entry);
+    if (f.fieldKind == FieldKind::Number && number == 0 && !isZeroSpelling(entry)) {
       refuse(p, 3);
       continue;
     }
     if (f.fieldKind == FieldKind::Integer &&
-        (f.fieldNumber != std::floor(f.fieldNumber) || (f.fieldNumber == 0 && entry != "0"))) {
+        (number != std::floor(number) || (number == 0 && entry != "0"))) {
       refuse(p, 1);
       continue;
     }
-    if (entry == "0" && !f.zeroAllowed) {
+    if (entry == "0" && !options.zeroAllowed) {
       refuse(p, 2);
       continue;
     }
     f.fieldKind = FieldKind::Text;
-    f.fieldValue = entry;
-    return;
+    return entry;
   }
 }
 
-std::string AskField(Program& p, FieldKind kind, int maxLength, std::string_view shown) {
-  FieldState& f = p.field;
-  f.fieldKind = kind;
-  f.fieldMaxLength = maxLength;
-  f.fieldDefault = shown;
-  EditField(p);
-  f.fieldDefault.clear();
-  return f.fieldValue;
+std::string AskField(Program& p, FieldKind kind, int maxLength, const FieldOptions& options) {
+  p.field.fieldKind = kind;
+  p.field.fieldMaxLength = maxLength;
+  return EditField(p, options);
 }
 
-std::string EditNumberField(Program& p, FieldKind kind) { return AskField(p, kind, kNumberFieldLength); }
+double EditNumberField(Program& p, FieldKind kind, const FieldOptions& options) {
+  return TextToNumber(AskField(p, kind, kNumberFieldLength, options));
+}
 
 }  // namespace qm

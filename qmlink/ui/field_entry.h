@@ -1,7 +1,7 @@
 #pragma once
 // Typed field entry: a bracketed field at the cursor with a default, one typed
 // line, and the checks of the field's kind. Refused entries are offered again,
-// so the caller always receives an acceptable text in field.fieldValue.
+// so the caller always receives an acceptable text.
 #include <string>
 #include <string_view>
 
@@ -9,26 +9,28 @@
 
 namespace qm {
 
-// The field's settings are in p.field; the accepted entry goes to fieldValue
-// (and its number to fieldNumber).
-void EditField(Program& p);
+// What one question's field shows and takes, besides its kind and length.
+struct FieldOptions {
+  std::string_view shown;    // the value standing in the field as it is drawn
+  bool keepShown = false;    // an empty entry keeps `shown` (else it is refused)
+  bool zeroAllowed = false;  // a lone "0" is taken (else refused with message 2)
 
-// One question's field at the cursor: `shown` stands in it for the call (an
-// empty entry keeps it while field.keepDefault is set). Returns the entry.
-std::string AskField(Program& p, FieldKind kind, int maxLength, std::string_view shown = {});
-// A field setting (keepDefault, zeroAllowed) for the questions of one scope,
-// set back to false however they end.
-struct FieldFlag {
-  FieldFlag(Program& p, bool FieldState::*flag, bool value) : p(p), flag(flag) { p.field.*flag = value; }
-  ~FieldFlag() { p.field.*flag = false; }
-  FieldFlag(const FieldFlag&) = delete;
-  FieldFlag& operator=(const FieldFlag&) = delete;
-  Program& p;
-  bool FieldState::*flag;
+  // An empty entry keeps `value`, which the field shows (none: the empty entry is taken).
+  static FieldOptions Keep(std::string_view value = {}) { return {value, true, false}; }
+  // The same options with a lone "0" taken or not.
+  FieldOptions zero(bool allowed) const { return {shown, keepShown, allowed}; }
 };
 
-// A number field with room for nine characters (numbers of the data screens).
+// The field of the kind and length in p.field at the cursor; returns the
+// accepted entry. A validated entry puts field.fieldKind back to text.
+std::string EditField(Program& p, const FieldOptions& options = {});
+
+// One question's field at the cursor. Returns the entry.
+std::string AskField(Program& p, FieldKind kind, int maxLength, const FieldOptions& options = {});
+
+// A number field with room for nine characters (numbers of the data screens);
+// returns the number of the entry.
 constexpr int kNumberFieldLength = 9;
-std::string EditNumberField(Program& p, FieldKind kind);
+double EditNumberField(Program& p, FieldKind kind, const FieldOptions& options = {});
 
 }  // namespace qm

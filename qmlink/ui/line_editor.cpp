@@ -39,8 +39,7 @@ std::string ReadTypedLine(Program& p, int standing) {
   const LinePlace place(p, p.screen.cursorRow(), p.screen.cursorCol());
   std::string line;
   for (;;) {
-    ReadKey(p);
-    const std::string& key = p.console.lastKey;
+    const std::string key = ReadKey(p);
     if (key == "\r") break;
     if (key == "\x08" || key == std::string("\0K", 2)) {
       if (!line.empty()) {

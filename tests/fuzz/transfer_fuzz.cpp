@@ -13,6 +13,7 @@
 #include "link/link.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/menus.h"
+#include "shell/error_handler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -22,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.messages.entries[171] = "S";
   p.layout = qm::ComputeLayout(p.setup);
   p.comOpenString = "COM1:9600,N,8,1,DS,CD,CS100";
-  p.mainHandlerInstalled = true;
-  p.liveMode = data[0] & 1;
-  p.rawDumpMode = (data[0] & 6) == 6;
+  p.errorHandler = qm::ErrorHandler;
+  const qm::ReadMode mode = data[0] & 1 ? qm::ReadMode::Live
+                            : (data[0] & 6) == 6 ? qm::ReadMode::RawDump
+                                                 : qm::ReadMode::Transfer;
   p.setup.invertReceivedBytes = data[0] & 8 ? -1 : 0;
 
   qm::fake::AckPacedInstrument instrument;
@@ -35,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   os.keys.press("\r\r\r\r25\r\rS\r\r");
   try {
     qm::RunMenus(p, [&] {
-      qm::ReadInstrument(p);
+      qm::ReadInstrument(p, mode);
       throw qm::MenuTransfer{qm::kDataOutputMenu};
     });
   } catch (const qm::fake::ScriptExhausted&) {

@@ -9,6 +9,7 @@
 #include "records/dataset.h"
 #include "link/link.h"
 #include "support/program_fixture.h"
+#include "shell/error_handler.h"
 
 namespace qm::test {
 
@@ -41,7 +42,7 @@ inline std::vector<std::uint8_t> TwoByteBlock(int count) {
 
 struct LinkFixture : ProgramFixture {
   LinkFixture() {
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
     p.currentMenu = kMainMenu;
     p.comOpenString = "COM1:9600,N,8,1,DS,CD,CS100";
     p.messages.entries[171] = "S";
@@ -54,15 +55,16 @@ struct LinkFixture : ProgramFixture {
     qm7.bytes = std::move(block);
     qm7.attach(os.serial);
   }
-  // Runs ReadInstrument; the menu it ends in, or 0 when it returned.
+  // Runs ReadInstrument in `mode`; the menu it ends in, or 0 when it returned.
   int read() {
     try {
-      ReadInstrument(p);
+      ReadInstrument(p, mode);
     } catch (const MenuTransfer& t) {
       return t.menu;
     }
     return 0;
   }
+  ReadMode mode = ReadMode::Transfer;
   // The wire log without the open text, for comparing whole exchanges.
   std::vector<std::string> wire() const {
     std::vector<std::string> out;

@@ -15,7 +15,7 @@ using test::TwoByteBlock;
 constexpr size_t kBlock = 34;
 
 struct LiveFixture : LinkFixture {
-  LiveFixture() { p.liveMode = true; }
+  LiveFixture() { mode = ReadMode::Live; }
   // Readings of `width` bytes, a new one every 300 ms; the bytes of one reading follow each other at once.
   void readingsEvery300ms(std::vector<std::uint8_t> block, const std::vector<std::uint8_t>& bytes, int width) {
     instrument(std::move(block), bytes);

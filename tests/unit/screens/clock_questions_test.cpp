@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/program_fixture.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
 
 struct ClockFixture : test::ProgramFixture {
-  ClockFixture() { p.mainHandlerInstalled = true; }
+  ClockFixture() { p.errorHandler = ErrorHandler; }
 };
 
 TEST(ParseTyped, DateAndTimeForms) {
@@ -82,8 +83,6 @@ TEST(AskIdText1, MarksTheSetupChangedOnlyForADifferentText) {
     AskIdText1(f.p);
     EXPECT_EQ(f.p.setup.defaultIdText1, c.result);
     EXPECT_EQ(f.p.setupChanged, c.changed) << c.typed;
-    EXPECT_FALSE(f.p.field.keepDefault);
-    EXPECT_EQ(f.p.field.fieldDefault, "");
   }
 }
 

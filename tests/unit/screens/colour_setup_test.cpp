@@ -48,7 +48,6 @@ TEST(ColourSetup, ChoicesOnAColourDisplay) {
     ColourSetup(f.p);
     EXPECT_EQ(f.colours(), c.result);
     EXPECT_TRUE(f.p.setupChanged);
-    EXPECT_FALSE(f.p.field.keepDefault);
     EXPECT_EQ(f.os.keys.pending(), 0u);
   }
 }

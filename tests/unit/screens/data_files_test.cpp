@@ -17,6 +17,7 @@
 #include "unit/config/error_number.h"
 #include "unit/data/sample_data_set.h"
 #include "unit/platform/host_directory.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -28,7 +29,7 @@ using Readings = std::vector<std::int16_t>;
 // offset), the data directory DATA\.
 struct DataFilesFixture : test::ProgramFixture {
   DataFilesFixture() {
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
     p.currentMenu = kDataOutputMenu;
     p.dataPath = p.setup.savedDataPath;
     p.data = test::ThreeReadings();
@@ -168,7 +169,7 @@ TEST_F(LoadFromHost, ANameThatIsNotUtf8LoadsByTheNameTheListShows) {
   p.dataPath = "C:\\DATA\\";
   p.layout = ComputeLayout(p.setup);
   os.keys.type("bad\x84\xFF\r");
-  const std::string chosen = ListDataFiles(p);
+  const std::string chosen = ListDataFiles(p, FileList::DataFiles);
   EXPECT_EQ(p.screen.rowText(1).substr(0, 36), "BAD\x84\xFF   .DAT      OTHER   .DAT      ");
   LoadDataSet(p, chosen);
   EXPECT_EQ(p.data.dataSetName, "BAD\x8E\xFF");
@@ -231,7 +232,6 @@ TEST(SaveDataSet, AnEmptyAnswerAbandonsTheSave) {
   f.file("DATA\\RUN1.DAT") = "another data set";
   f.os.keys.type("\r");
   EXPECT_EQ(f.MenuAfter([&] { SaveDataSet(f.p, "RUN1"); }), kMainMenu);
-  EXPECT_FALSE(f.p.field.keepDefault);
   EXPECT_EQ(f.file("DATA\\RUN1.DAT"), "another data set");
   EXPECT_EQ(f.p.data.dataSetName, "HELD");
   EXPECT_TRUE(f.os.files.writes.empty());
@@ -265,29 +265,27 @@ TEST(ListDataFiles, ListsEighteenColumnsAnEntryAndTheFreeBytes) {
   f.os.files.directories = {"DATA\\LOGS"};
   f.os.files.freeBytes = 123456;
   f.os.keys.type("run1\r");
-  EXPECT_EQ(ListDataFiles(f.p), "RUN1");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::DataFiles), "RUN1");
   EXPECT_EQ(f.shownRow(1), "A1      .DAT      A2      .DAT      LOGS        <DIR> NOTES");
   EXPECT_EQ(f.shownRow(2), "Z       .DAT");
   EXPECT_EQ(f.shownRow(3), " 123456 Bytes free");
   EXPECT_EQ(f.shownRow(25).substr(0, 6), "M5M131");
   EXPECT_EQ(f.os.display.shown.at(25, 69).ch, '{');  // the field ends in column 78
-  EXPECT_TRUE(f.p.field.keepDefault);
 }
 
 TEST(ListDataFiles, NoMatchingNameIsFileNotFoundForThePattern) {
   DataFilesFixture f;
   f.file("DATA\\NOTES.TXT") = "";
-  EXPECT_EQ(ErrorNumberOf([&] { ListDataFiles(f.p); }), kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { ListDataFiles(f.p, FileList::DataFiles); }), kFileNotFound);
   EXPECT_EQ(f.p.currentFileName, "DATA\\*.DAT");
 }
 
 TEST(ListDataFiles, PrinterSetupModeListsThePrinterFilesAndReturnsAnEmptyAnswer) {
   DataFilesFixture f;
-  f.p.printerSetupListMode = true;
   f.file("SETUP.PRN") = "";
   f.file("DATA\\RUN1.DAT") = "";
   f.os.keys.type("\r");
-  EXPECT_EQ(ListDataFiles(f.p), "");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::PrinterSetupFiles), "");
   EXPECT_EQ(f.shownRow(1), "SETUP   .PRN");
   EXPECT_EQ(f.shownRow(25).substr(0, 4), "M229");
 }
@@ -296,7 +294,7 @@ TEST(AskFromList, ALongPromptTakesTwoRowsAndBothAreCleared) {
   DataFilesFixture f;
   f.p.messages.entries[131] = std::string(70, 'x');  // 70 + 2 + 8 is more than 76
   f.os.keys.type("run1\r");
-  EXPECT_EQ(AskFromList(f.p), "RUN1");
+  EXPECT_EQ(AskFromList(f.p, FileList::DataFiles), "RUN1");
   EXPECT_EQ(f.shownRow(24), "M5");
   EXPECT_EQ(f.shownRow(25).substr(0, 68), std::string(68, 'x'));
   EXPECT_EQ(f.os.display.shown.at(25, 69).ch, '{');
@@ -317,7 +315,6 @@ TEST(AskDataSetName, AsksAtThePromptRowAndTheQuitWordGoesBack) {
     EXPECT_EQ(f.MenuAfter([&] { AskDataSetName(f.p); }), c.menu);
   }
   DataFilesFixture f;
-  f.p.field.keepDefault = true;  // left so by a file list
   f.os.keys.type("\rrun1\r");    // the empty entry is refused
   EXPECT_EQ(AskDataSetName(f.p), "RUN1");
   EXPECT_EQ(f.shownRow(22), "M124");

@@ -9,6 +9,7 @@
 #include "control.h"
 #include "support/installed_files.h"
 #include "support/program_fixture.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -30,7 +31,7 @@ void PressKeys(fake::FakeKeyboard& keys, const std::string& script) {
 // the nine languages whose message 31 is the language's code.
 struct LanguageFixture : test::ProgramFixture {
   LanguageFixture() {
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
     p.currentMenu = kSetupMenu;
     p.setup.languageFile = "QM7ENG.TXT";
     for (const char* code : kCodes) os.files.files[std::string("QM7") + code + ".TXT"] = test::LanguageFileText({{31, code}});
@@ -78,7 +79,7 @@ TEST(SelectLanguage, LettersAndThePointerChooseTheLanguage) {
     PressKeys(f.os.keys, c.keys);
     EXPECT_TRUE(f.run());
     EXPECT_EQ(f.os.keys.pending(), 0u);
-    EXPECT_EQ(f.p.requestedLanguageFile, "QM7" + c.code + ".TXT");
+    EXPECT_EQ(f.p.currentFileName, "QM7" + c.code + ".TXT");
     EXPECT_EQ(f.p.setup.languageFile, "QM7" + c.code + ".TXT");
     EXPECT_EQ(f.p.message(31), c.code);  // loaded at once
     EXPECT_TRUE(f.p.setupChanged);

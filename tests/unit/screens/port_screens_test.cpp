@@ -28,7 +28,7 @@ void PressKeys(fake::FakeKeyboard& keys, const std::string& script) {
 struct ScreenFixture : test::ProgramFixture {
   ScreenFixture() {
     p.dataPath = p.setup.savedDataPath;
-    BuildComOpenString(p);
+    p.comOpenString = ComOpenText(p.setup);
   }
   // Runs a screen on the pressed keys; false when it was still asking when
   // they ran out.
@@ -134,7 +134,7 @@ TEST(BaudRateScreen, AcceptsTheSixRatesByValueAndKeepsTheTypedText) {
     SCOPED_TRACE(c.what);
     ScreenFixture f;
     f.p.setup.baudRate = "2400";
-    BuildComOpenString(f.p);
+    f.p.comOpenString = ComOpenText(f.p.setup);
     PressKeys(f.os.keys, c.keys);
     EXPECT_TRUE(f.run(BaudRateScreen));
     EXPECT_EQ(f.p.setup.baudRate, c.baudRate);
@@ -201,11 +201,7 @@ TEST(DataDriveScreen, TypedDirectoriesAndTheDataDirectory) {
     EXPECT_EQ(f.p.dataPath, c.dataPath);
     EXPECT_EQ(f.p.setup.savedDataPath, c.dataPath);
     EXPECT_TRUE(f.p.setupChanged);
-    EXPECT_FALSE(f.p.field.keepDefault);
     EXPECT_EQ(f.beeps(), c.beeps);
-    if (c.dataPath != "DATA\\") {
-      EXPECT_EQ(f.p.dataDriveLetter, c.dataPath.substr(0, 1));
-    }
     EXPECT_EQ(f.row(6), "M22");
     EXPECT_EQ(f.row(7), "M117   B:\\OLD\\M133.DAT");
   }

@@ -29,7 +29,6 @@ TEST(QuantityNamesScreen, AnEmptyListNumberEndsTheScreen) {
   f.os.keys.type("\r");
   QuantityNamesScreen(f.p);
   EXPECT_FALSE(f.p.setupChanged);
-  EXPECT_FALSE(f.p.field.keepDefault);
   EXPECT_EQ(f.beeps(), 0);
   EXPECT_EQ(f.row(8), f.tableRow(1, f.entry("Gas 1", "PPM"), f.entry("Gas 9", "PPM")));
   EXPECT_EQ(f.row(9), f.tableRow(2, f.entry("Gas 2", "PPM"), f.entry("Gas 10", "PPM")));

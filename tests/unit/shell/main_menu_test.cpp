@@ -3,6 +3,7 @@
 #include "control.h"
 #include "shell/menus.h"
 #include "support/program_fixture.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -13,7 +14,7 @@ struct MenuFixture : test::ProgramFixture {
   MenuFixture() {
     p.messages.entries[180] = "Y";
     p.messages.entries[182] = "N";
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
   }
   // Runs the menus from the main menu until the key script is used up or the program ends.
   bool runUntilScriptEnds() {

@@ -9,6 +9,7 @@
 #include "shell/menus.h"
 #include "support/installed_files.h"
 #include "support/program_fixture.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -27,7 +28,7 @@ PrinterSetup CodedPrinter() {
 
 struct OutputFixture : test::ProgramFixture {
   OutputFixture() {
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
     p.messages.entries[171] = "S";
     // A data set in memory: three one-byte readings, 0.5 units per count.
     const auto block = test::OneByteBlock(3);
@@ -201,7 +202,6 @@ TEST(PrinterRun, AMissingPrinterSetupIsReplacedByOneFromTheList) {
   f.os.keys.press("2office.p\rn\r9");  // a typed extension is dropped
   EXPECT_EQ(f.run(), kMainMenu);
   EXPECT_EQ(f.os.printer.bytes, "! \x0c\x07");
-  EXPECT_FALSE(f.p.printerSetupListMode);
 
   OutputFixture gaveUp;
   gaveUp.os.files.files.erase("SETUP.PRN");
@@ -210,7 +210,6 @@ TEST(PrinterRun, AMissingPrinterSetupIsReplacedByOneFromTheList) {
   EXPECT_EQ(gaveUp.run(), kDataOutputMenu);
   EXPECT_EQ(gaveUp.row(25), "M12");  // the data output menu, drawn afresh
   EXPECT_EQ(gaveUp.os.printer.openedPort, "");
-  EXPECT_FALSE(gaveUp.p.printerSetupListMode);
 }
 
 TEST(OffsetScreen, AnOffsetTheReadingsCannotHoldIsRefusedWithItsReason) {
@@ -227,7 +226,6 @@ TEST(OffsetScreen, AnOffsetTheReadingsCannotHoldIsRefusedWithItsReason) {
   EXPECT_EQ(f.row(25), "M12");  // accepted: the output menu again
   EXPECT_EQ(f.p.data.readings[0], 30);
   EXPECT_EQ(f.p.data.offsetValue, 10);
-  EXPECT_FALSE(f.p.field.zeroAllowed);
 }
 
 }  // namespace

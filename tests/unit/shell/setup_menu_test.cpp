@@ -18,6 +18,7 @@
 #include "unit/install/install_dir.h"
 #include "support/program_fixture.h"
 #include "unit/data/sample_data_set.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -29,9 +30,9 @@ const std::vector<std::string> kSetupWritten{"SETUP.PGM"}, kNothingWritten{};
 // RUN1, a printer setup and a French language file.
 struct SetupMenuFixture : test::ProgramFixture {
   SetupMenuFixture() {
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
     p.dataPath = p.setup.savedDataPath;
-    BuildComOpenString(p);
+    p.comOpenString = ComOpenText(p.setup);
     p.messages.entries[125] = "QUIT";
     os.files.files["QM7ENG.TXT"] = test::LanguageFileText();
     os.files.files["QM7FRN.TXT"] = test::LanguageFileText({{31, "Configuration"}});
@@ -141,8 +142,7 @@ TEST(SetupMenu, ALanguageChosenIsDrawnAtOnceAndWrittenOnLeaving) {
 TEST(SetupMenu, ALanguageChangeReachesTheDataSetInMemory) {
   SetupMenuFixture f;
   for (const char* name : {"QM7ENG.TXT", "QM7DEU.TXT"}) f.os.files.files[name] = test::Installed(name);
-  f.p.requestedLanguageFile = "QM7ENG.TXT";
-  LoadLanguageFile(f.p);
+  LoadLanguageFile(f.p, "QM7ENG.TXT");
   DataSet hourly = test::ThreeReadings();
   hourly.configBlock[8] = 0x1C, hourly.configBlock[9] = 0x20;  // 7200 ticks of a second
   f.os.files.files["DATA\\HOURLY.DAT"] = FormatDataFile(hourly);

@@ -9,6 +9,7 @@
 #include "platform/runtime_error.h"
 #include "support/program_fixture.h"
 #include "ui/line_editor.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -94,19 +95,18 @@ TEST(Beep, ATooLowToneIsReportedOnceAndTheSignalIsSilentAfterwards) {
 TEST(KeyWaits, ARefusedKeyBeepsAndTheWaitGoesOn) {
   const struct {
     const char* way;
-    std::function<void(Program&)> read;
+    std::function<std::string(Program&)> read;  // the key taken
   } ways[] = {
-      {"WaitKey", [](Program& p) { WaitKey(p); }},
-      {"ReadKey", [](Program& p) { ReadKey(p); }},
-      {"PollAnswer", [](Program& p) { PollAnswer(p, {"X"}); }},
+      {"WaitKey", [](Program& p) { return WaitKey(p); }},
+      {"ReadKey", [](Program& p) { return ReadKey(p); }},
+      {"PollAnswer", [](Program& p) { return PollAnswer(p, {"X"}) == 0 ? std::string("x") : std::string(); }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
     ProgramFixture f;
     f.os.keys.pressRefused();
     f.os.keys.press("x");
-    way.read(f.p);
-    EXPECT_EQ(f.p.console.lastKey, "x");
+    EXPECT_EQ(way.read(f.p), "x");
     EXPECT_EQ(f.beeps(), 1);
   }
 
@@ -121,8 +121,7 @@ TEST(WaitKey, DiscardsKeysTypedBeforeIt) {
   ProgramFixture f;
   f.os.keys.type("ab");
   f.os.keys.keyAfter(std::chrono::milliseconds{50}, "c");
-  WaitKey(f.p);
-  EXPECT_EQ(f.p.console.lastKey, "c");
+  EXPECT_EQ(WaitKey(f.p), "c");
 }
 
 TEST(WaitEnter, ShowsThePromptAndIgnoresOtherKeys) {
@@ -146,7 +145,7 @@ struct CtrlCFixture : ProgramFixture {
   CtrlCFixture() {
     p.messages.entries[180] = "Y";
     p.messages.entries[182] = "N";
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
   }
 };
 
@@ -203,8 +202,7 @@ TEST(CtrlC, DeclinedTheWaitGoesOnWithTheScreenAsItWas) {
     f.p.console.promptExtraLines = 2;
     const ScreenBuffer before = f.p.screen;
     f.os.keys.press(c.keys);
-    ReadKey(f.p);
-    EXPECT_EQ(f.p.console.lastKey, "k");
+    EXPECT_EQ(ReadKey(f.p), "k");
     EXPECT_EQ(f.beeps(), 1);
     EXPECT_TRUE(SameScreen(f.p.screen, before));
     EXPECT_EQ(f.p.console.promptExtraLines, 2);
@@ -226,18 +224,16 @@ TEST(CtrlC, FlushesLooksAndTheStartUpAskNothing) {
   CtrlCFixture flushed;
   flushed.os.keys.type("\x03");
   flushed.os.keys.press("k");
-  WaitKey(flushed.p);
-  EXPECT_EQ(flushed.p.console.lastKey, "k");
+  EXPECT_EQ(WaitKey(flushed.p), "k");
 
   CtrlCFixture looked;
   looked.os.keys.type("\x03");
   EXPECT_EQ(TakeWaitingKey(looked.p), kCtrlCKey);
 
   CtrlCFixture startingUp;
-  startingUp.p.mainHandlerInstalled = false;
+  startingUp.p.errorHandler = nullptr;
   startingUp.os.keys.press("\x03");
-  WaitKey(startingUp.p);
-  EXPECT_EQ(startingUp.p.console.lastKey, kCtrlCKey);
+  EXPECT_EQ(WaitKey(startingUp.p), kCtrlCKey);
 
   for (const CtrlCFixture* f : {&flushed, &looked, &startingUp}) EXPECT_EQ(f->beeps(), 0);
 }

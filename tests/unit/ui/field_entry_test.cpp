@@ -54,15 +54,12 @@ TEST(EditField, ChecksTheEntryAgainstTheFieldKind) {
     FieldState& field = f.p.field;
     field.fieldKind = c.kind;
     field.fieldMaxLength = c.maxLength;
-    field.keepDefault = c.keepDefault;
-    field.zeroAllowed = c.zeroAllowed;
-    field.fieldDefault = c.fieldDefault;
     f.os.keys.type(c.typed);
     f.p.screen.moveCursor(10, 5);
     try {
-      EditField(f.p);
-      ASSERT_NE(c.accepted, nullptr) << "accepted " << field.fieldValue;
-      EXPECT_EQ(field.fieldValue, c.accepted);
+      const std::string value = EditField(f.p, {c.fieldDefault, c.keepDefault, c.zeroAllowed});
+      ASSERT_NE(c.accepted, nullptr) << "accepted " << value;
+      EXPECT_EQ(value, c.accepted);
       EXPECT_EQ(f.beeps(), 0);
     } catch (const fake::ScriptExhausted&) {
       // Refused: the field is offered again and waits for the next entry.
@@ -77,10 +74,9 @@ TEST(EditField, KindGoesBackToTextOnlyAfterAValidatedEntry) {
   ProgramFixture f;
   f.p.field.fieldKind = Int;
   f.p.field.fieldMaxLength = 4;
-  f.p.field.keepDefault = true;
   f.os.keys.type("\r");
   f.p.screen.moveCursor(10, 5);
-  EditField(f.p);
+  EditField(f.p, FieldOptions::Keep());
   EXPECT_EQ(f.p.field.fieldKind, Int);
   f.os.keys.type("12\r");
   EditField(f.p);
@@ -92,11 +88,9 @@ TEST(EditField, DrawsTheBracketedBarAroundTheDefault) {
   f.p.setup.reverseColour = 7;
   f.p.setup.backgroundColour = 1;
   f.p.field.fieldMaxLength = 9;
-  f.p.field.fieldDefault = "abc";
-  f.p.field.keepDefault = true;
   f.p.screen.moveCursor(10, 5);
   f.os.keys.type("X");  // typed over the default's first character; then the script ends
-  EXPECT_THROW(EditField(f.p), fake::ScriptExhausted);
+  EXPECT_THROW(EditField(f.p, FieldOptions::Keep("abc")), fake::ScriptExhausted);
   EXPECT_EQ(f.row(10), "   {Xbc      }");
   for (int col = 4; col <= 14; ++col) {
     EXPECT_EQ(f.p.screen.at(10, col).bg, 7) << col;
@@ -155,8 +149,7 @@ TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
 
     WideTypingFixture entered(c.keys + "\r");
     if (c.accepted) {
-      EditField(entered.p);
-      EXPECT_EQ(entered.p.field.fieldValue, c.accepted);
+      EXPECT_EQ(EditField(entered.p), c.accepted);
     } else {
       EXPECT_THROW(EditField(entered.p), fake::ScriptExhausted);  // offered again
       EXPECT_EQ(entered.beeps(), 1);
