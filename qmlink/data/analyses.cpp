@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "config/textforms.h"
+#include "data/cut_down.h"
+#include "data/over_range_rule.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -19,32 +21,6 @@ int LastHeld(const DataSet& d) {
   return std::min(d.lastReadingIndex, static_cast<int>(d.readings.size()) - 1);
 }
 
-// Whole counts below a typed value. A value meant as an exact multiple of
-// unitsPerCount may come out a hair low; the cut forgives that much.
-double CountsBelow(double value, double unitsPerCount) {
-  const double x = value / unitsPerCount;
-  return std::floor(x + 1e-9 * std::max(1.0, std::fabs(x)));
-}
-
-// The over-range rule, one reading after the other: false for a reading left out.
-class OverRangeRule {
- public:
-  explicit OverRangeRule(const DataSet& d) : overRange_(d.overRangeCount + d.offsetCounts) {}
-  bool keeps(int reading) {
-    if (reading == overRange_) {
-      after_ = true;
-      return false;
-    }
-    if (!after_) return true;
-    after_ = false;
-    return false;
-  }
-
- private:
-  int overRange_;  // as held in memory, offset included
-  bool after_ = false;
-};
-
 }  // namespace
 
 double AverageValue(double sum, int count, double unitsPerCount) { return unitsPerCount * (sum / count); }
@@ -57,7 +33,7 @@ int WholePercent(double part, double whole) {
 
 OverRangeSum SumOverRange(const DataSet& d, int first, int last) {
   OverRangeSum s;
-  OverRangeRule rule(d);
+  OverRangeRule rule(d.overRangeCount, d.offsetCounts);
   last = std::min(last, LastHeld(d));
   for (int i = std::max(first, 0); i <= last; ++i) {
     const int reading = Reading(d, i);
@@ -100,13 +76,13 @@ WindowExtremes MovingWindowExtremesOf(const DataSet& d, int windowLength, int fi
   first = std::max(first, 0);
   last = std::min(last, LastHeld(d));
   const std::int16_t* readings = d.readings.data();
-  const int overRange = d.overRangeCount + d.offsetCounts;  // as held in memory
 
   // The working values stay in locals, out of the result, while the windows
   // slide. validRun counts the readings in a row that the over-range rule
-  // keeps; an over-range reading sets it to -1, so that the one after it
-  // (left out too) brings it only to 0. A window is valid when all its
-  // readings are kept.
+  // keeps; a window is valid when all its readings are kept. Every index of
+  // the span is entered once, in order, so the rule sees the readings as
+  // they follow each other.
+  OverRangeRule rule(d.overRangeCount, d.offsetCounts);
   int validRun = 0;
   int skipped = 0;
   double sum = 0;  // every reading of the window, over-range ones included
@@ -114,15 +90,12 @@ WindowExtremes MovingWindowExtremesOf(const DataSet& d, int windowLength, int fi
   double minSum = std::numeric_limits<double>::infinity(), maxSum = -minSum;
   int maxEnd = 0, minEnd = 0, maxTies = 0, minTies = 0;
   auto enter = [&](int index) {
-    if (readings[index] != overRange) [[likely]] {
+    if (rule.keeps(readings[index])) [[likely]] {
       ++validRun;
       return;
     }
-    validRun = -1;
+    validRun = 0;
     ++skipped;
-    // The reading after it is left out too, unless it is over range itself
-    // (then it counts as such) or lies beyond the span.
-    if (index < last && readings[index + 1] != overRange) ++skipped;
   };
   // A valid window ending just before index `end`; most windows are no
   // extreme, which the caller's test of both bounds finds first.
@@ -188,9 +161,9 @@ WindowExtremes MovingWindowExtremesOf(const DataSet& d, int windowLength, int fi
 ChartScaleCounts ChartScaleOf(const DataSet& d, int chartScale, double low, double high) {
   if (d.unitsPerCount == 0) throw RunTimeError(kDivisionByZero);
   ChartScaleCounts c;
-  double lowCounts = CountsBelow(low, d.unitsPerCount) - d.offsetCounts;
+  double lowCounts = CutDown(low / d.unitsPerCount) - d.offsetCounts;
   if (lowCounts < 0 || lowCounts > d.maxCount) lowCounts = 0;
-  const double h = CountsBelow(high, d.unitsPerCount) - d.offsetCounts;
+  const double h = CutDown(high / d.unitsPerCount) - d.offsetCounts;
   c.chartLowCounts = static_cast<int>(lowCounts);
   c.chartHighCounts = static_cast<int>(std::min<double>(std::max(h, chartScale + lowCounts), d.fullScaleCounts));
   // Below every reading when the typed end is: the mark range is then empty.

@@ -3,9 +3,9 @@
 // screen, no channel, no program context. The screens ask for the range,
 // call these and hand the results to the reports.
 //
-// The over-range rule: a reading that, less the offset, equals
-// overRangeCount is left out, and so is the one reading after it. Sums are
-// of the readings as held (offset included), in doubles holding whole counts.
+// Readings are left out by the over-range rule (data/over_range_rule.h).
+// Sums are of the readings as held (offset included), in doubles holding
+// whole counts.
 #include <functional>
 
 #include "records/dataset.h"

@@ -24,8 +24,7 @@ ReadingGroups::ReadingGroups(const std::vector<std::int16_t>& readings, int firs
       i_(first),
       last_(last),
       size_(groupSize < 1 ? 1 : groupSize),
-      overRangeCount_(overRangeCount),
-      offsetCounts_(offsetCounts),
+      rule_(overRangeCount, offsetCounts),
       sumOffset_(sumWithoutOffset ? offsetCounts : 0) {}
 
 GroupSum ReadingGroups::next() {
@@ -38,9 +37,9 @@ int ReadingGroups::next(GroupSum* out, int n) {
   // The state in locals: the compiler need not keep it in memory reading by reading.
   const std::int16_t* const readings = readings_;
   const int count = count_, last = last_, size = size_;
-  const int overRange = overRangeCount_, offset = offsetCounts_, sumOffset = sumOffset_;
+  const int sumOffset = sumOffset_;
   int i = i_;
-  bool skip = skip_;
+  OverRangeRule rule = rule_;
   int made = 0;
   // The first group is made even when the span is done (it takes one reading).
   for (; made < n && (made == 0 || i <= last); ++made) {
@@ -51,20 +50,16 @@ int ReadingGroups::next(GroupSum* out, int n) {
     int usable = 0;
     for (int k = std::max(i, 0); k < to; ++k) {
       const int reading = readings[k];
-      if (reading - offset == overRange) {
-        skip = true;
-      } else if (!skip) {
+      if (rule.keeps(reading)) {
         sum += reading - sumOffset;
         ++usable;
-      } else {
-        skip = false;
       }
     }
     out[made] = {sum, usable};
     i = stop;
   }
   i_ = i;
-  skip_ = skip;
+  rule_ = rule;
   return made;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The groups of readings behind the table's cells and the chart's rows:
 // consecutive groups of a fixed size over a span, each with the sum and the
-// count of its usable readings. An over-range reading and the one reading
-// after it are left out, also when that reading opens the next group.
+// count of its usable readings, under the over-range rule.
 #include <cstdint>
 #include <vector>
+
+#include "data/over_range_rule.h"
 
 namespace qm {
 
@@ -44,8 +45,8 @@ class ReadingGroups {
   const std::int16_t* readings_;
   int count_;  // readings held
   int i_, last_, size_;
-  int overRangeCount_, offsetCounts_, sumOffset_;
-  bool skip_ = false;  // the reading before was over range
+  OverRangeRule rule_;  // carried from group to group
+  int sumOffset_;
 };
 
 }  // namespace qm

@@ -19,8 +19,8 @@ class PrinterPort;
 // 2. as soon as the column reaches the line width, a line end follows;
 // 3. an explicit line end resets the column.
 // A line end is CR LF on the printer, a move to the next row on the screen.
-// The screen keeps its own width; only the printer's can be widened (to 400
-// for rows that end by themselves).
+// The screen keeps its own width; only the printer's is widened, while a
+// RowWidth lives, for rows that end by their own line ends.
 // Writing to a closed channel is error 52.
 class OutputChannel {
  public:
@@ -36,10 +36,25 @@ class OutputChannel {
 
   int column() const { return column_; }
   int lineWidth() const { return lineWidth_; }
-  // The printer's line width (400 while table and chart rows are written,
-  // then deviceLineWidth again). The screen keeps the width of the screen:
-  // its rows end by the line rule whatever the printer's width is.
-  void setLineWidth(int width);
+
+  // The table's and the chart's rows: while it lives, the printer's line is
+  // kRowLineWidth wide, so that no automatic line end falls inside a row;
+  // then the width before comes back (also when an error ends the rows).
+  // The screen keeps the width of the screen: its rows end by the line rule.
+  class RowWidth {
+   public:
+    explicit RowWidth(OutputChannel& channel) : channel_(channel), before_(channel.lineWidth_) {
+      channel.setLineWidth(kRowLineWidth);
+    }
+    ~RowWidth() { channel_.setLineWidth(before_); }
+    RowWidth(const RowWidth&) = delete;
+    RowWidth& operator=(const RowWidth&) = delete;
+
+   private:
+    OutputChannel& channel_;
+    int before_;
+  };
+  static constexpr int kRowLineWidth = 400;
 
   // A text item (rules 1 and 2).
   void text(std::string_view cp437);
@@ -71,6 +86,10 @@ class OutputChannel {
  private:
   void put(std::string_view bytes);
   void endLine();
+  // The printer's line width; the screen's stays.
+  void setLineWidth(int width) {
+    if (end_ != End::Screen) lineWidth_ = width;
+  }
 
   End end_ = End::None;
   ScreenBuffer* screen_ = nullptr;
@@ -84,8 +103,6 @@ struct ReportState {
   OutputChannel channel;
   bool printerOutput = false;   // output goes to the printer (data output item 2)
   int extraOutputItem = 0;      // 163 (form feed, item 0) on the printer, 0 on the screen
-  std::string outputKey;
-  int outputChoice = 0;
   bool outputAborted = false;   // the operator stopped a screen output at a pause
 
   int printableWidth = 80;

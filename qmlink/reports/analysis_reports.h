@@ -12,7 +12,6 @@ void PrintTable(Program& p);
 void TableHeading(Program& p);
 // The point or bar chart over p.range.
 void PrintChart(Program& p);
-void ChartHeading(Program& p);
 
 void PrintTimeWeightedAverage(Program& p);
 void PrintWindowExtremes(Program& p);

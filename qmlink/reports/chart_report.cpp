@@ -19,9 +19,6 @@
 namespace qm {
 namespace {
 
-// Chart rows end by their own line ends: no automatic one inside a row on paper.
-constexpr int kRowLineWidth = 400;
-
 // What the heading works out and the rows are drawn with.
 struct ChartLayout {
   int chartArea = 0;       // character positions of the value scale: 63, 127 or 255
@@ -196,25 +193,15 @@ void AppendDrawing(std::string& line, const Program& p, const ChartLayout& c, co
 
 }  // namespace
 
-void ChartHeading(Program& p) {
-  StartHeading(p);
-  if (!p.data.customChartScale) p.analysis.chartLowValue = p.data.offsetValue;
-  WriteHeading(p, HeadingLines(p, LayoutOf(p)));
-}
-
 void PrintChart(Program& p) {
   ReportState& r = p.report;
   const DataSet& d = p.data;
   const RangeSelection& range = p.range;
   const int last = SpanLastIndex(range.windowEnd, d.lastReadingIndex);
   const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
-  if (r.printerOutput) {
-    // The heading and every row on one page if they can be.
-    const double lastIndex = std::min(range.windowEnd - 1, static_cast<double>(d.lastReadingIndex));
-    const double rows = std::ceil((lastIndex - range.windowStart) / period);
-    ReservePageLines(p, 0, 5 + static_cast<int>(std::clamp(rows, 0.0, 65535.0)));
-  }
-  r.channel.setLineWidth(kRowLineWidth);
+  ReserveSpanPage(p, 5, 1);
+  // The heading lines, as wide as the rows, end by their own line ends too.
+  const OutputChannel::RowWidth rowWidth(r.channel);
   StartHeading(p);
   if (!d.customChartScale) p.analysis.chartLowValue = d.offsetValue;
   const ChartLayout c = LayoutOf(p);
@@ -242,7 +229,6 @@ void PrintChart(Program& p) {
       WriteHeading(p, heading);
     }
   }
-  r.channel.setLineWidth(r.deviceLineWidth);
 }
 
 }  // namespace qm

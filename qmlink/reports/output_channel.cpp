@@ -111,10 +111,6 @@ void OutputChannel::finishLine() {
   if (column_ != 0) endLine();
 }
 
-void OutputChannel::setLineWidth(int width) {
-  if (end_ != End::Screen) lineWidth_ = width;
-}
-
 void OutputChannel::control(char c) {
   if (end_ == End::None) throw RunTimeError(kBadFileNumber);
   if (end_ == End::Printer) pending_.push_back(c);

@@ -1,4 +1,7 @@
 // Page control: form feeds on the printer, the pause of a full screen.
+#include <algorithm>
+#include <cmath>
+
 #include "config/textforms.h"
 #include "reports/report_engine.h"
 #include "ui/console.h"
@@ -29,9 +32,9 @@ void PauseFullScreen(Program& p) {
   ClearPromptLines(p, p.layout.bottomRow);
   Print(p, p.message(5));
   Print(p, p.message(172));
-  WaitKey(p);
+  const std::string key = WaitKey(p);
   ClearScreen(p);
-  if (UpperCase(p.console.lastKey) == p.message(171)) r.outputAborted = true;
+  if (UpperCase(key) == p.message(171)) r.outputAborted = true;
 }
 
 }  // namespace
@@ -42,6 +45,15 @@ void ReservePageLines(Program& p, int blockLines, int followingLines) {
   } else {
     PauseFullScreen(p);
   }
+}
+
+void ReserveSpanPage(Program& p, int headingLines, int groupsPerLine) {
+  if (!p.report.printerOutput) return;
+  const RangeSelection& range = p.range;
+  const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
+  const double lastIndex = std::min(range.windowEnd - 1, static_cast<double>(p.data.lastReadingIndex));
+  const double lines = std::ceil((lastIndex - range.windowStart) / period / groupsPerLine);
+  ReservePageLines(p, 0, headingLines + static_cast<int>(std::clamp(lines, 0.0, 65535.0)));
 }
 
 void PageEject(Program& p) {

@@ -2,6 +2,7 @@
 // The report engine: the two ends of the output channel, page control,
 // report titles and the standard line forms every report is written with.
 // The reports themselves are declared by the headers included at the end.
+#include <string>
 #include <string_view>
 
 #include "program.h"
@@ -23,9 +24,15 @@ void SendPrinterCode(Program& p, std::string_view code);
 // the output until a key, and the stop key (message 171) sets outputAborted
 // (screenPaused). Each call describes itself in both flags.
 void ReservePageLines(Program& p, int blockLines, int followingLines);
+// Before the table or the chart over p.range, on the printer: its heading
+// and a line for every groupsPerLine groups of the span kept on one page if
+// they can be (ReservePageLines with them as the following lines).
+void ReserveSpanPage(Program& p, int headingLines, int groupsPerLine);
 // A form feed; the new page starts with no line used.
 void PageEject(Program& p);
 
+// A report's or analysis screen's title: "[ text ]".
+std::string Bracketed(std::string_view text);
 // Message 232 centred on the screen's middle row: printing is in progress.
 void ShowPrintingNotice(Program& p);
 // A title centred on outputCentre in the title colours, then a line holding

@@ -29,6 +29,13 @@ void ShowPrintingNotice(Program& p) {
   PrintLine(p, p.message(232));
 }
 
+std::string Bracketed(std::string_view text) {
+  std::string title = "[ ";
+  title += text;
+  title += " ]";
+  return title;
+}
+
 void PrintTitle(Program& p, std::string_view text, bool toOutput) {
   if (!toOutput) {
     const int blanks = CentredColumn(p, text);

@@ -14,14 +14,12 @@
 namespace qm {
 namespace {
 
-std::string Titled(const std::string& text) { return "[ " + text + " ]"; }
-
 // One extreme of the moving window: its title, the window's length, the
 // time of the window's end, its average and how many later windows tied.
 void WindowExtremeBlock(Program& p, int extremeMessage, const std::string& windowTimeText,
                         const std::string& extremeTimeText, int extremeCount) {
   const DataSet& d = p.data;
-  PrintTitle(p, Titled(p.message(extremeMessage) + " " + p.message(159)), true);
+  PrintTitle(p, Bracketed(p.message(extremeMessage) + " " + p.message(159)), true);
   HeadingLine(p, d.shortDurationHeading);
   LabelLine(p, p.message(161), windowTimeText, Filler::Spaced);
   LabelLine(p, p.message(160), extremeTimeText, Filler::Spaced);
@@ -42,7 +40,7 @@ void PrintTimeWeightedAverage(Program& p) {
   const AnalysisResults& a = p.analysis;
   ClearScreen(p);
   if (r.printerOutput) ReservePageLines(p, 9, 0);
-  r.reportTitle = Titled(p.message(151));
+  r.reportTitle = Bracketed(p.message(151));
   PrintTitle(p, r.reportTitle, true);
   HeadingLine(p, d.shortDurationHeading);
   LabelLine(p, p.message(152), p.range.periodText, Filler::Spaced);
@@ -62,7 +60,7 @@ void PrintWindowExtremes(Program& p) {
   ReportState& r = p.report;
   AnalysisResults& a = p.analysis;
   if (r.printerOutput) ReservePageLines(p, 15, 0);
-  r.reportTitle = Titled(p.message(159));
+  r.reportTitle = Bracketed(p.message(159));
   const std::string windowTimeText = FormatDuration(d, static_cast<float>(a.windowTicks)).shortDurationText;
   // The share of readings left out over the span, its last reading included.
   const double spanLength = 1 + p.range.windowEnd - p.range.windowStart;
@@ -93,7 +91,7 @@ void PrintWholeDataSetAverage(Program& p) {
   ReportState& r = p.report;
   ClearScreen(p);
   if (r.printerOutput) ReservePageLines(p, 6, 0);
-  r.reportTitle = Titled(p.message(167));
+  r.reportTitle = Bracketed(p.message(167));
   PrintTitle(p, r.reportTitle, true);
   HeadingLine(p, d.durationHeading);
   LabelLine(p, p.message(153), d.timeText3, Filler::Spaced);

@@ -23,9 +23,6 @@
 namespace qm {
 namespace {
 
-// Rows end by their own line ends: no automatic one inside a row on paper.
-constexpr int kRowLineWidth = 400;
-
 // Where a row's items go. They are held and handed to the channel as one
 // laid-out item while they fit in the rest of the printer's line, where the
 // line rule would only count them; from the first item that would not fit,
@@ -212,10 +209,7 @@ void TableHeading(Program& p) {
   ReportState& r = p.report;
   const DataSet& d = p.data;
   ClearScreen(p);
-  if (r.printerOutput) {
-    ReservePageLines(p, 4, 0);
-    r.channel.setLineWidth(r.deviceLineWidth);
-  }
+  if (r.printerOutput) ReservePageLines(p, 4, 0);
   PrintTitle(p, r.reportTitle, true);
   LabelLine(p, p.message(8), p.message(152) + " " + p.range.periodText, Filler::Spaced);
   const std::string quantity =
@@ -231,12 +225,7 @@ void PrintTable(Program& p) {
   const int size = GroupSize(range.period);
   const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
 
-  if (r.printerOutput) {
-    // The heading and the whole table on one page if they can be.
-    const double lastIndex = std::min(range.windowEnd - 1, static_cast<double>(d.lastReadingIndex));
-    const double rows = std::ceil((lastIndex - range.windowStart) / period / r.readingsPerRow);
-    ReservePageLines(p, 0, 4 + static_cast<int>(std::clamp(rows, 0.0, 65535.0)));
-  }
+  ReserveSpanPage(p, 4, r.readingsPerRow);
   TableHeading(p);
 
   ReadingGroups groups(d.readings, static_cast<int>(NearestWhole(range.windowStart)), last, size,
@@ -250,44 +239,47 @@ void PrintTable(Program& p) {
                                                  p.printerSetup.printerLineWidth;
   RowWriter row(r.channel);
   std::vector<GroupSum> cells(static_cast<std::size_t>(std::max(r.readingsPerRow, 1)));
-  try {
-    for (;;) {
-      r.channel.setLineWidth(kRowLineWidth);
-      row.start();
-      if (!margin.empty()) row.text(margin);
-      const float ticks = static_cast<float>((groups.index() + period) * d.intervalTicks);
-      row.text(FormatDuration(d, ticks).shortDurationText);
+  // One row; true when it was the last.
+  auto writeRow = [&] {
+    row.start();
+    if (!margin.empty()) row.text(margin);
+    const float ticks = static_cast<float>((groups.index() + period) * d.intervalTicks);
+    row.text(FormatDuration(d, ticks).shortDurationText);
+    row.text(" ");
+    const int made = groups.next(cells.data(), r.readingsPerRow);
+    for (int cell = 0; cell < made; ++cell)
+      WriteCell(p, cells[static_cast<std::size_t>(cell)], windowMarks, texts, codes, row);
+    if (groups.done()) {
       row.text(" ");
-      const int made = groups.next(cells.data(), r.readingsPerRow);
-      for (int cell = 0; cell < made; ++cell)
-        WriteCell(p, cells[static_cast<std::size_t>(cell)], windowMarks, texts, codes, row);
-      if (groups.done()) {
-        row.text(" ");
-        row.end();
-        r.channel.lineEnd();
-        r.channel.setLineWidth(r.deviceLineWidth);
-        return;
-      }
-      // A full row on paper ends with a blank and a line end unless the printer's
-      // line width has a fraction; on the screen it fills the line, which ends by itself.
-      if (rowLineEnd) row.text(" ");
       row.end();
-      if (rowLineEnd) {
-        r.channel.lineEnd();
-      } else if (!r.printerOutput) {
-        r.channel.finishLine();
-      }
-      ReservePageLines(p, 1, 0);
-      if (r.outputAborted) {
-        r.channel.setLineWidth(r.deviceLineWidth);
-        return;
-      }
-      if (r.pageEjected || r.screenPaused) TableHeading(p);
+      r.channel.lineEnd();
+      return true;
     }
-  } catch (...) {
-    // What the row had written before the fault reaches the channel, as it would item by item.
+    // A full row on paper ends with a blank and a line end unless the printer's
+    // line width has a fraction; on the screen it fills the line, which ends by itself.
+    if (rowLineEnd) row.text(" ");
     row.end();
-    throw;
+    if (rowLineEnd) {
+      r.channel.lineEnd();
+    } else if (!r.printerOutput) {
+      r.channel.finishLine();
+    }
+    return false;
+  };
+  for (;;) {
+    {
+      const OutputChannel::RowWidth rowWidth(r.channel);
+      try {
+        if (writeRow()) return;
+      } catch (...) {
+        // What the row had written before the fault reaches the channel, as it would item by item.
+        row.end();
+        throw;
+      }
+    }
+    ReservePageLines(p, 1, 0);
+    if (r.outputAborted) return;
+    if (r.pageEjected || r.screenPaused) TableHeading(p);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the analysis screens share: their titles, the notice while an
-// analysis computes, refusals on the bottom row and the duration texts.
+// What the analysis screens share: their titles (bracketed as the reports'
+// are), the notice while an analysis computes, refusals on the bottom row
+// and the duration texts.
 #include <string>
 
 #include "data/reading_pictures.h"
@@ -9,8 +10,6 @@
 #include "ui/console.h"
 
 namespace qm {
-
-inline std::string Bracketed(const std::string& text) { return "[ " + text + " ]"; }
 
 // The screen's title, at the top row.
 inline void ScreenTitle(Program& p, int messageNumber) {

@@ -24,8 +24,7 @@ void AskWindow(Program& p) {
     ScreenTitle(p, 159);
     SetCursor(p, p.layout.promptRow, 1, 1);
     Print(p, p.message(100) + PrintForm(d.intervalInUnit) + d.intervalUnitLabel + " " + p.message(154) + "    ");
-    EditNumberField(p, FieldKind::Integer);
-    const double length = p.field.fieldNumber;
+    const double length = EditNumberField(p, FieldKind::Integer);
     // A length below 1 would read before the span's first reading.
     if (length < 1) {
       RefuseOnBottomRow(p, 2);
@@ -73,7 +72,7 @@ void TimeWeightedAverage(Program& p) {
   Print(p, p.message(97));
   // The reference period: any time above 0, whole intervals or not.
   for (;;) {
-    const ElapsedTime t = AskElapsedTime(p);
+    const ElapsedTime t = AskElapsedTime(p, false);
     r.period = TimeToIndex(d, t.part1, t.part2, t.part3);
     if (r.period > 0) break;
     Print(p, p.message(2));
@@ -103,8 +102,7 @@ void MovingWindowExtremes(Program& p) {
   AskWindow(p);
 
   // Marks of earlier extremes or of a chart scale no longer hold.
-  d.windowMarksValid = false;
-  d.customChartScale = false;
+  ClearAnalysisMarks(d);
   a.windowTicks = static_cast<double>(a.windowLength) * d.intervalTicks;
   ComputingNotice(p);
   // Only a key pressed from now on stops the slide.

@@ -20,7 +20,7 @@ void ShowTitle(Program& p) {
   }
   SetCursor(p, 2, centre - 15, 1);
   Print(p, "QM-7 Computer Interface System");
-  const std::string version = "Version  " + p.programVersion;
+  const std::string version = "Version  " + std::string(kProgramVersion);
   SetCursor(p, 3, static_cast<int>(NearestWhole(centre - version.size() / 2.0)), 1);
   Print(p, version);
   SetCursor(p, 4, centre - 10, 0);

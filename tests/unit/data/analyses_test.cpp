@@ -96,23 +96,24 @@ struct WindowCase {
   int length;
   double minSum, maxSum;  // NaN: no valid window
   int minEnd, maxEnd, minTies, maxTies, skipped;
+  double minAverage, maxAverage;  // units: the sum / length x 0.5 units per count
 };
 
 const double kNone = std::nan("");
 
 const WindowCase kWindows[] = {
-    {"plain", {1, 2, 3, 4, 5}, 3, 6, 12, 3, 5, 0, 0, 0},
-    {"one window", {1, 2, 3}, 3, 6, 6, 3, 3, 0, 0, 0},
-    {"ties of the maximum", {3, 3, 1, 5, 0, 6}, 2, 4, 6, 3, 2, 0, 2, 0},
+    {"plain", {1, 2, 3, 4, 5}, 3, 6, 12, 3, 5, 0, 0, 0, 1, 2},
+    {"one window", {1, 2, 3}, 3, 6, 6, 3, 3, 0, 0, 0, 1, 1},
+    {"ties of the maximum", {3, 3, 1, 5, 0, 6}, 2, 4, 6, 3, 2, 0, 2, 0, 1, 1.5},
     // A sum that ties the minimum is not compared with the maximum.
-    {"all alike", {1, 2, 3, 1, 2, 3}, 3, 6, 6, 3, 3, 3, 0, 0},
-    {"every window holds a reading left out", {1, X, 3, X, 5}, 2, kNone, kNone, 0, 0, 0, 0, 4},
+    {"all alike", {1, 2, 3, 1, 2, 3}, 3, 6, 6, 3, 3, 3, 0, 0, 1, 1},
+    {"every window holds a reading left out", {1, X, 3, X, 5}, 2, kNone, kNone, 0, 0, 0, 0, 4, kNone, kNone},
     // The first window is not valid; the only valid one is both extremes.
-    {"one valid window after the first", {X, 7, 8, 9}, 2, 17, 17, 4, 4, 0, 0, 2},
-    {"a valid sum above the over-range count", {X, 100, 100, 100, 100}, 3, 300, 300, 5, 5, 0, 0, 2},
+    {"one valid window after the first", {X, 7, 8, 9}, 2, 17, 17, 4, 4, 0, 0, 2, 4.25, 4.25},
+    {"a valid sum above the over-range count", {X, 100, 100, 100, 100}, 3, 300, 300, 5, 5, 0, 0, 2, 50, 50},
     // The reading after an over-range one is left out in the first window as in the slide.
-    {"over-range at the end of the first window", {1, 2, X, 4, 5, 6}, 3, kNone, kNone, 0, 0, 0, 0, 2},
-    {"over-range inside the first window", {1, X, 3, 4, 5, 6, 2}, 3, 13, 15, 7, 6, 0, 0, 2},
+    {"over-range at the end of the first window", {1, 2, X, 4, 5, 6}, 3, kNone, kNone, 0, 0, 0, 0, 2, kNone, kNone},
+    {"over-range inside the first window", {1, X, 3, 4, 5, 6, 2}, 3, 13, 15, 7, 6, 0, 0, 2, 13 / 6.0, 2.5},
 };
 
 TEST(MovingWindow, FindsTheLowestAndHighestValidWindow) {
@@ -127,8 +128,8 @@ TEST(MovingWindow, FindsTheLowestAndHighestValidWindow) {
     } else {
       EXPECT_EQ(w.minSum, c.minSum);
       EXPECT_EQ(w.maxSum, c.maxSum);
-      EXPECT_EQ(w.minAverage, AverageValue(c.minSum, c.length, d.unitsPerCount));
-      EXPECT_EQ(w.maxAverage, AverageValue(c.maxSum, c.length, d.unitsPerCount));
+      EXPECT_DOUBLE_EQ(w.minAverage, c.minAverage);
+      EXPECT_DOUBLE_EQ(w.maxAverage, c.maxAverage);
     }
     EXPECT_EQ(w.minEnd, c.minEnd);
     EXPECT_EQ(w.maxEnd, c.maxEnd);
@@ -174,7 +175,8 @@ TEST(AverageValue, IsTheSameForATableGroupAndTheWindowOfTheSameReadings) {
   DataSet d = Readings({1, 1, 1});
   d.unitsPerCount = 0.1;
   const WindowExtremes w = MovingWindowExtremesOf(d, 3, 0, 2);
-  EXPECT_EQ(w.maxAverage, AverageValue(3, 3, 0.1));
+  EXPECT_EQ(AverageValue(3, 3, 0.1), 0.1);  // the table's value of the group
+  EXPECT_EQ(w.maxAverage, 0.1);
   EXPECT_EQ(w.minAverage, 0.1);
 }
 

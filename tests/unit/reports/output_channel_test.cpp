@@ -98,13 +98,31 @@ TEST(OutputChannel, LaidOutItemsAsOneByOne) {
 // ends; the width set back applies to the next item at once.
 TEST(OutputChannel, WidthFourHundredAndBack) {
   PrinterChannel out(80);
-  out.channel.setLineWidth(400);
-  for (int i = 0; i < 3; ++i) out.channel.text(std::string(100, 'a' + i));
-  EXPECT_EQ(out.channel.column(), 300);
-  out.channel.setLineWidth(80);
+  {
+    const OutputChannel::RowWidth rows(out.channel);
+    for (int i = 0; i < 3; ++i) out.channel.text(std::string(100, 'a' + i));
+    EXPECT_EQ(out.channel.column(), 300);
+  }
   out.channel.text("x");
   EXPECT_EQ(out.sent(), std::string(100, 'a') + std::string(100, 'b') + std::string(100, 'c') +
                             "\r\nx");
+}
+
+// An error inside the rows (here the port refusing a chunk) gives the line
+// its width back as well.
+TEST(OutputChannel, RowWidthComesBackAfterAnError) {
+  PrinterChannel out(80);
+  out.printer.failWrite = kOutOfPaper;
+  EXPECT_EQ(ErrorNumberOf([&] {
+              const OutputChannel::RowWidth rows(out.channel);
+              EXPECT_EQ(out.channel.lineWidth(), 400);
+              for (;;) {
+                out.channel.text(std::string(300, 'a'));
+                out.channel.lineEnd();
+              }
+            }),
+            kOutOfPaper);
+  EXPECT_EQ(out.channel.lineWidth(), 80);
 }
 
 // The port gets whole lines in chunks, not one write per item or per line;
@@ -178,7 +196,7 @@ TEST(OutputChannel, ScreenIgnoresPrinterOnlyOutput) {
   channel.code("\x1b\x45");
   channel.control('\f');
   channel.control('\n');
-  channel.setLineWidth(400);
+  const OutputChannel::RowWidth rows(channel);
   channel.text(std::string(78, 'c'));
   channel.text("d");
   EXPECT_EQ(screen.rowText(1), "ab" + std::string(78, 'c'));

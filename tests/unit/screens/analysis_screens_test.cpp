@@ -9,6 +9,7 @@
 
 #include "data/analysis_fixture.h"
 #include "shell/menus.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -23,7 +24,8 @@ TEST(TableReport, AnEmptyPeriodRunsTheWholeDataSetAverageInstead) {
   f.load({10, 20, X, 30, 40});
   f.os.keys.press("\r");  // no span is asked for after it
   TableReport(f.p);
-  EXPECT_EQ(f.p.analysis.resultValue, 0.5 * static_cast<double>(static_cast<float>(70.0 / 3)));
+  // 70 / 3 counts in single precision (23.33333397), at 0.5 units per count.
+  EXPECT_EQ(f.p.analysis.resultValue, 11.666666984558105);
   EXPECT_EQ(f.p.analysis.skippedCount, 2);
   EXPECT_EQ(f.p.analysis.skippedPercentText, " 40");
   EXPECT_FALSE(f.p.range.overallAverageDone);
@@ -42,7 +44,7 @@ TEST(TableReport, AsksForThePeriodAndTheSpan) {
 
 TEST(TableReport, AnIntervalOfNoWholeSecondReportsTheDivisionAndGoesBackToTheMenu) {
   AnalysisFixture f;
-  f.p.mainHandlerInstalled = true;
+  f.p.errorHandler = ErrorHandler;
   f.load(OneToTen(), {.intervalTicks = 4, .ticksPerSecond = 10});  // 0.4 s
   ASSERT_EQ(f.p.data.intervalSeconds, 0);
   f.os.keys.press("2" "1\r");
@@ -121,13 +123,14 @@ TEST(MovingWindowExtremes, HandsTheExtremesToTheReport) {
     const char* keys;
     double minSum, maxSum;  // NaN: no valid window
     int minEnd, maxEnd;
+    double windowTicks;  // the window's length in readings of 10 ticks
   } cases[] = {
-      {"plain", {1, 2, 3, 4, 5}, "3\r0:0:0\r0:0:50\r", 6, 12, 3, 5},
+      {"plain", {1, 2, 3, 4, 5}, "3\r0:0:0\r0:0:50\r", 6, 12, 3, 5, 30},
       // A start between two readings: the windows are those from its nearest reading.
-      {"fractional start", OneToTen(), "4\r0:0:25\r0:1:40\r", 18, 34, 6, 10},
-      {"no valid window", {1, X, 3, X, 5}, "2\r0:0:0\r0:0:50\r", NAN, NAN, 0, 0},
+      {"fractional start", OneToTen(), "4\r0:0:25\r0:1:40\r", 18, 34, 6, 10, 40},
+      {"no valid window", {1, X, 3, X, 5}, "2\r0:0:0\r0:0:50\r", NAN, NAN, 0, 0, 20},
       // A span ending at 4.8 ends with reading 3, as the table's does: reading 4 stays out.
-      {"end between two readings", {1, 2, 3, 4, 50}, "2\r0:0:0\r0:0:48\r", 3, 7, 2, 4},
+      {"end between two readings", {1, 2, 3, 4, 50}, "2\r0:0:0\r0:0:48\r", 3, 7, 2, 4, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +152,7 @@ TEST(MovingWindowExtremes, HandsTheExtremesToTheReport) {
     EXPECT_EQ(f.p.data.windowMarksValid, valid);  // nothing to mark without a valid window
     EXPECT_FALSE(f.p.data.customChartScale);
     EXPECT_FALSE(a.windowStopped);
-    EXPECT_EQ(a.windowTicks, 10.0 * a.windowLength);
+    EXPECT_EQ(a.windowTicks, c.windowTicks);
     EXPECT_EQ(f.p.report.reportTitle, "[ M159 ]");
   }
 }
@@ -247,7 +250,6 @@ TEST(ChartScaleScreen, AScaleOtherThanTheWholeRangeReplacesTheWindowMarks) {
     EXPECT_EQ(f.p.data.windowMarksValid, !c.custom);
     EXPECT_EQ(f.p.analysis.chartLowCounts, c.lowCounts);
     EXPECT_EQ(f.p.analysis.chartHighCounts, c.highCounts);
-    EXPECT_FALSE(f.p.field.zeroAllowed);
     EXPECT_EQ(f.row(f.p.layout.middleRow), "M13  =   +0.00 to 100.00");  // message 139 less its last character
   }
 }

@@ -12,6 +12,7 @@
 #include "support/program_fixture.h"
 #include "ui/console.h"
 #include "unit/data/sample_data_set.h"
+#include "shell/error_handler.h"
 
 namespace qm {
 namespace {
@@ -20,11 +21,10 @@ using test::ProgramFixture;
 
 struct HandlerFixture : ProgramFixture {
   HandlerFixture() {
-    p.mainHandlerInstalled = true;
+    p.errorHandler = ErrorHandler;
     p.currentMenu = kOutputMenu;
     p.currentFileName = "DATA\\RUN1.DAT";
     p.dataPath = "DATA\\";
-    p.dataDriveLetter = "C";
     p.data.dataSetName = "RUN1";
     p.setup.comPort = "COM1:";
     p.setup.baudRate = "9600";
@@ -198,10 +198,9 @@ TEST(ErrorHandler, WriteProtectedAndNotReadyNameTheDriveOfTheFailedFile) {
     SCOPED_TRACE(c.file);
     HandlerFixture f;
     f.p.currentFileName = c.file;
-    f.p.dataDriveLetter = "";  // the data drive screen has not been used
+    f.p.dataPath = "E:\\LOGS\\";  // the data directory's drive is not the one named
     ASSERT_TRUE(f.handle(c.number));
     EXPECT_EQ(f.row(1), c.row);
-    EXPECT_EQ(f.p.dataDriveLetter, "");
   }
 }
 
@@ -308,7 +307,7 @@ TEST(WithRecovery, ErrorsPassOnWhileARuleRunsAndBeforeTheHandlerIsInstalled) {
     SCOPED_TRACE(duringARule ? "during a rule" : "at start-up");
     HandlerFixture f;
     f.p.handlingError = duringARule;
-    f.p.mainHandlerInstalled = duringARule;
+    f.p.errorHandler = duringARule ? ErrorHandler : nullptr;
     try {
       WithRecovery(f.p, Step::None, 7, [] { throw RunTimeError(kDiskMediaError); });
       FAIL() << "the error did not reach the caller";
