@@ -60,9 +60,9 @@ auto WithRecovery(Program& p, Step step, int location, F&& f) -> decltype(f()) {
     try {
       return f();
     } catch (RunTimeError& e) {
-      if (!p.errorHandler || p.handlingError) throw;
+      if (!p.handler.errorHandler || p.handler.handlingError) throw;
       if (e.location == 0) e.location = location;
-      if (p.errorHandler(p, e, step) == Resume::GoOn) {
+      if (p.handler.errorHandler(p, e, step) == Resume::GoOn) {
         if constexpr (std::is_void_v<decltype(f())>)
           return;
         else

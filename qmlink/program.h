@@ -49,6 +49,22 @@ struct FieldState {
   int fieldRow = 0, fieldColumn = 0;
 };
 
+// The menu on screen and the key that chose in it.
+struct MenuState {
+  int currentMenu = 0;     // the menu an action and the error handler come back to
+  bool keepScreen = false;  // the next entry of the same menu keeps the notice on screen
+  int menuChoice = 0;       // the digit value of menuKey
+  std::string menuKey;
+};
+
+// The error handler and whether one of its rules is running.
+struct HandlerState {
+  // Installed by the start-up once its own failures are past (none before);
+  // WithRecovery hands run-time errors to it.
+  ErrorHandlerFunction errorHandler = nullptr;
+  bool handlingError = false;  // a rule of the error handler is running
+};
+
 // Texts shared by the date, time and baud-rate entry lines.
 struct EntryState {
   std::string dateEntry, timeEntry, baudEntry, entryLabel;
@@ -75,13 +91,10 @@ struct Program {
   RangeSelection range;
   AnalysisResults analysis;
 
-  int currentMenu = 0;
-  bool keepScreen = false;
+  MenuState menu;
   bool setupChanged = false;
   bool exitWriteFailed = false;  // leaving the program could not write the setup file
   bool setupWriteFailed = false;  // a write of the setup menu failed and was reported: key 9 leaves
-  int menuChoice = 0;
-  std::string menuKey;
 
   std::string currentFileName;
   std::string comOpenString;
@@ -94,10 +107,7 @@ struct Program {
   int programSetupCheck = kProgramSetupItems;
   int setupCheckRead = 0;
 
-  // Installed by the start-up once its own failures are past (none before);
-  // WithRecovery hands run-time errors to it.
-  ErrorHandlerFunction errorHandler = nullptr;
-  bool handlingError = false;  // a rule of the error handler is running
+  HandlerState handler;
 };
 
 }  // namespace qm

@@ -14,7 +14,7 @@ namespace {
   ClearScreen(p);
   for (int n : messages) PrintLine(p, p.message(n));
   Beep(p);
-  p.keepScreen = true;
+  p.menu.keepScreen = true;
   throw MenuTransfer{kMainMenu};
 }
 

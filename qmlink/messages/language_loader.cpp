@@ -25,7 +25,7 @@ void LoadLanguageFile(Program& p, const std::string& name) {
         } catch (const RunTimeError& e) {
           // When the language in use cannot be opened either, or no handling
           // may start now, the table is kept: it still holds that language.
-          if (e.number == kFileNotFound && p.errorHandler && (attempts > 1 || p.handlingError))
+          if (e.number == kFileNotFound && p.handler.errorHandler && (attempts > 1 || p.handler.handlingError))
             return std::nullopt;
           throw;
         }

@@ -83,7 +83,7 @@ std::string AskDataSetName(Program& p) {
   const std::string name = UpperCase(AskField(p, FieldKind::Text, p.setup.dataNameLength));
   if (name == p.message(125)) {
     ClearScreen(p);
-    const int menu = p.currentMenu == kDataOutputMenu || p.currentMenu == kSetupMenu ? p.currentMenu : kMainMenu;
+    const int menu = p.menu.currentMenu == kDataOutputMenu || p.menu.currentMenu == kSetupMenu ? p.menu.currentMenu : kMainMenu;
     throw MenuTransfer{menu};
   }
   return name;

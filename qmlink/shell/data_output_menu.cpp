@@ -31,19 +31,19 @@ void DataOutputMenu(Program& p, bool afterDataCheck) {
   DrawMenu(p, 73, 77, 0);
   for (;;) {
     ReadMenuKey(p);
-    if (p.menuKey == "1") {
+    if (p.menu.menuKey == "1") {
       ClearScreen(p);
       SaveDataSet(p, AskDataSetName(p));
     }
-    if (p.menuKey == "2") {
+    if (p.menu.menuKey == "2") {
       p.report.printerOutput = true;
       ClearScreen(p);
       ReadPrinterSetup(p);
       if (p.setupCheckRead != kPrinterSetupItems) throw RunTimeError(kBadDataFile);
       PrinterSession(p);
     }
-    if (p.menuKey == "3") ScreenSession(p);
-    if (p.menuKey == "4") {
+    if (p.menu.menuKey == "3") ScreenSession(p);
+    if (p.menu.menuKey == "4") {
       ClearScreen(p);
       throw MenuTransfer{kMainMenu};
     }

@@ -15,8 +15,8 @@ namespace {
 
 // Clears `handlingError` however the rule ends.
 struct RuleInProgress {
-  explicit RuleInProgress(Program& p) : p(p) { p.handlingError = true; }
-  ~RuleInProgress() { p.handlingError = false; }
+  explicit RuleInProgress(Program& p) : p(p) { p.handler.handlingError = true; }
+  ~RuleInProgress() { p.handler.handlingError = false; }
   Program& p;
 };
 
@@ -77,16 +77,16 @@ void showDetail(Program& p, const RunTimeError& e) {
 // The common end: keep the message on screen and enter the current menu afresh.
 [[noreturn]] void Exit(Program& p) {
   CloseAllChannels(p);
-  p.keepScreen = true;
+  p.menu.keepScreen = true;
   // The signal must not stop the way back to the menu (a tone the speaker
   // refuses is itself reported as an error).
   try {
     Beep(p);
   } catch (const RunTimeError&) {
   }
-  const int menu = p.currentMenu >= kMainMenu && p.currentMenu <= kSetupMenu ? p.currentMenu
+  const int menu = p.menu.currentMenu >= kMainMenu && p.menu.currentMenu <= kSetupMenu ? p.menu.currentMenu
                                                                                 : kMainMenu;
-  p.handlingError = false;
+  p.handler.handlingError = false;
   throw MenuTransfer{menu, menu == kDataOutputMenu};
 }
 
@@ -200,10 +200,10 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
 }
 
 void NestedErrorHandler(Program& p, const RunTimeError& e) {
-  p.handlingError = true;
+  p.handler.handlingError = true;
   generalReport(p, e);
   showDetail(p, e);
-  p.currentMenu = kMainMenu;
+  p.menu.currentMenu = kMainMenu;
   Exit(p);
 }
 

@@ -18,9 +18,9 @@ constexpr int kChosenFileLoad = 101;
 // as they come (6).
 void ServiceSequence(Program& p) {
   ReadMenuKey(p);
-  if (p.menuKey == "5" || p.menuKey == "6") {
+  if (p.menu.menuKey == "5" || p.menu.menuKey == "6") {
     ClearScreen(p);
-    p.setup.invertReceivedBytes = p.menuKey == "5" ? -1 : 0;
+    p.setup.invertReceivedBytes = p.menu.menuKey == "5" ? -1 : 0;
     ReadInstrument(p, ReadMode::RawDump);
   }
   Beep(p);
@@ -29,12 +29,12 @@ void ServiceSequence(Program& p) {
 }  // namespace
 
 void MenuEntry(Program& p, int menu) {
-  if (p.keepScreen && p.currentMenu == menu) {
-    p.keepScreen = false;
+  if (p.menu.keepScreen && p.menu.currentMenu == menu) {
+    p.menu.keepScreen = false;
   } else {
     ClearScreen(p);
   }
-  p.currentMenu = menu;
+  p.menu.currentMenu = menu;
 }
 
 void MainMenu(Program& p) {
@@ -44,39 +44,39 @@ void MainMenu(Program& p) {
   DrawMenu(p, 23, 30, 150);
   for (;;) {
     ReadMenuKey(p);
-    if (p.menuKey == "1") {
+    if (p.menu.menuKey == "1") {
       ClearScreen(p);
       ReadInstrument(p, ReadMode::Transfer);
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menuKey == "2") {
+    if (p.menu.menuKey == "2") {
       ClearScreen(p);
       LoadDataSet(p, AskDataSetName(p));
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menuKey == "3") {
+    if (p.menu.menuKey == "3") {
       const std::string chosen = ListDataFiles(p, FileList::DataFiles);
       WithRecovery(p, Step::DataFileChoice, kChosenFileLoad, [&] { LoadDataSet(p, chosen); });
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menuKey == "4") {
+    if (p.menu.menuKey == "4") {
       ClearScreen(p);
       ShowLiveIntro(p);
       ReadInstrument(p, ReadMode::Live);
       throw MenuTransfer{kMainMenu};
     }
-    if (p.menuKey == "5") throw MenuTransfer{kSetupMenu};
-    if (p.menuKey == "6") throw MenuTransfer{kDataOutputMenu};
-    if (p.menuKey == "7") {
+    if (p.menu.menuKey == "5") throw MenuTransfer{kSetupMenu};
+    if (p.menu.menuKey == "6") throw MenuTransfer{kDataOutputMenu};
+    if (p.menu.menuKey == "7") {
       ClearScreen(p);
       RunShell(p);
       throw MenuTransfer{kMainMenu};
     }
-    if (p.menuKey == "8") {
+    if (p.menu.menuKey == "8") {
       ExitProgram(p);
       throw MenuTransfer{kMainMenu};
     }
-    if (p.menuKey == "0") {
+    if (p.menu.menuKey == "0") {
       ServiceSequence(p);
       continue;
     }
@@ -100,7 +100,7 @@ void ExitProgram(Program& p) {
 }
 
 void LeaveProgram(Program& p) {
-  p.currentMenu = kMainMenu;  // a write that fails is reported above the main menu
+  p.menu.currentMenu = kMainMenu;  // a write that fails is reported above the main menu
   const auto writeSetup = [&p] {
     p.currentFileName = kProgramSetupFile;
     WriteProgramSetup(p.os.files, p.setup);

@@ -39,7 +39,7 @@ void RunMenus(Program& p, const std::function<void()>& first) {
       } catch (const RunTimeError& e) {
         ErrorHandler(p, e);
         // A rule that asks for another try has nothing to try again here.
-        next = MenuTransfer{p.currentMenu};
+        next = MenuTransfer{p.menu.currentMenu};
       }
     } catch (const MenuTransfer& to) {
       next = to;

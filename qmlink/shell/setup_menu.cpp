@@ -85,8 +85,8 @@ void SetupMenu(Program& p) {
   DrawMenu(p, 31, 39, 94);
   for (;;) {
     ReadMenuKey(p);
-    if (p.menuChoice >= 1 && p.menuChoice <= 8) SetupAction(p, p.menuChoice);
-    if (p.menuKey == "9") LeaveSetupMenu(p);
+    if (p.menu.menuChoice >= 1 && p.menu.menuChoice <= 8) SetupAction(p, p.menu.menuChoice);
+    if (p.menu.menuKey == "9") LeaveSetupMenu(p);
     Beep(p);
   }
 }

@@ -65,7 +65,7 @@ void StartUp(Program& p) {
   } catch (const RunTimeError& e) {
     StartUpFailure(p, e);
   }
-  p.errorHandler = ErrorHandler;
+  p.handler.errorHandler = ErrorHandler;
 }
 
 void StartUpQuestions(Program& p) {

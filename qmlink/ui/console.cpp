@@ -83,7 +83,7 @@ std::string readKey(Program& p, CtrlC ctrlC) {
   for (;;) {
     std::optional<std::string> key;
     while (!key) key = nextKey(p, kWaitForever);
-    if (*key == kCtrlCKey && ctrlC == CtrlC::AsksToEnd && p.errorHandler) {
+    if (*key == kCtrlCKey && ctrlC == CtrlC::AsksToEnd && p.handler.errorHandler) {
       AskToEndAtAWait(p);
       continue;
     }
@@ -205,9 +205,9 @@ int KeyValue(const std::string& key) {
 }
 
 const std::string& ReadMenuKey(Program& p) {
-  p.menuKey = WaitKey(p);
-  p.menuChoice = KeyValue(p.menuKey);
-  return p.menuKey;
+  p.menu.menuKey = WaitKey(p);
+  p.menu.menuChoice = KeyValue(p.menu.menuKey);
+  return p.menu.menuKey;
 }
 
 void Print(Program& p, std::string_view text) { p.screen.write(text); }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p.messages.entries[171] = "S";
   p.layout = qm::ComputeLayout(p.setup);
   p.comOpenString = "COM1:9600,N,8,1,DS,CD,CS100";
-  p.errorHandler = qm::ErrorHandler;
+  p.handler.errorHandler = qm::ErrorHandler;
   const qm::ReadMode mode = data[0] & 1 ? qm::ReadMode::Live
                             : (data[0] & 6) == 6 ? qm::ReadMode::RawDump
                                                  : qm::ReadMode::Transfer;

@@ -88,7 +88,7 @@ TEST(ConfigBlock, RefusesAnUnknownKindLeavingTheDataSet) {
   EXPECT_EQ(f.row(1), "M62");
   EXPECT_EQ(f.row(2), "M63");
   EXPECT_EQ(f.beeps(), 1);
-  EXPECT_TRUE(f.p.keepScreen);
+  EXPECT_TRUE(f.p.menu.keepScreen);
   EXPECT_EQ(f.p.data.overRangeCount, 1025);
   EXPECT_EQ(f.p.data.readingCount, 9);
 }
@@ -98,7 +98,7 @@ TEST(ConfigBlock, NoReadingsIsRefusedOutsideTheLiveDisplay) {
   EXPECT_TRUE(f.check());
   EXPECT_EQ(f.row(1), "M64");
   EXPECT_EQ(f.beeps(), 1);
-  EXPECT_TRUE(f.p.keepScreen);
+  EXPECT_TRUE(f.p.menu.keepScreen);
 
   BlockFixture live({{2, 0x20}, {33, 0}});
   live.p.data.readingCount = 9;

@@ -42,8 +42,8 @@ inline std::vector<std::uint8_t> TwoByteBlock(int count) {
 
 struct LinkFixture : ProgramFixture {
   LinkFixture() {
-    p.errorHandler = ErrorHandler;
-    p.currentMenu = kMainMenu;
+    p.handler.errorHandler = ErrorHandler;
+    p.menu.currentMenu = kMainMenu;
     p.comOpenString = "COM1:9600,N,8,1,DS,CD,CS100";
     p.messages.entries[171] = "S";
     p.setup.defaultIdText2 = "POINT";

@@ -190,7 +190,7 @@ TEST(ReadInstrument, ModemLineAndDeviceFailuresAreReportedWithTheirPlace) {
     f.os.keys.press("\r");
     EXPECT_EQ(f.read(), kMainMenu);
     for (size_t r = 0; r < c.screen.size(); ++r) EXPECT_EQ(f.row(static_cast<int>(r) + 1), c.screen[r]);
-    EXPECT_TRUE(f.p.keepScreen);
+    EXPECT_TRUE(f.p.menu.keepScreen);
     EXPECT_FALSE(f.os.serial.isOpen());
   }
 }

@@ -44,12 +44,12 @@ TEST(TableReport, AsksForThePeriodAndTheSpan) {
 
 TEST(TableReport, AnIntervalOfNoWholeSecondReportsTheDivisionAndGoesBackToTheMenu) {
   AnalysisFixture f;
-  f.p.errorHandler = ErrorHandler;
+  f.p.handler.errorHandler = ErrorHandler;
   f.load(OneToTen(), {.intervalTicks = 4, .ticksPerSecond = 10});  // 0.4 s
   ASSERT_EQ(f.p.data.intervalSeconds, 0);
   f.os.keys.press("2" "1\r");
   EXPECT_THROW(RunMenus(f.p, kOutputMenu), fake::ScriptExhausted);
-  EXPECT_EQ(f.p.currentMenu, kOutputMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kOutputMenu);
   EXPECT_TRUE(f.shows("M44"));
 }
 

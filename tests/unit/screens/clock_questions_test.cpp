@@ -9,7 +9,7 @@ namespace qm {
 namespace {
 
 struct ClockFixture : test::ProgramFixture {
-  ClockFixture() { p.errorHandler = ErrorHandler; }
+  ClockFixture() { p.handler.errorHandler = ErrorHandler; }
 };
 
 TEST(ParseTyped, DateAndTimeForms) {

@@ -29,8 +29,8 @@ using Readings = std::vector<std::int16_t>;
 // offset), the data directory DATA\.
 struct DataFilesFixture : test::ProgramFixture {
   DataFilesFixture() {
-    p.errorHandler = ErrorHandler;
-    p.currentMenu = kDataOutputMenu;
+    p.handler.errorHandler = ErrorHandler;
+    p.menu.currentMenu = kDataOutputMenu;
     p.dataPath = p.setup.savedDataPath;
     p.data = test::ThreeReadings();
     p.data.idText1 = "HELD";
@@ -310,7 +310,7 @@ TEST(AskDataSetName, AsksAtThePromptRowAndTheQuitWordGoesBack) {
     SCOPED_TRACE(c.currentMenu);
     DataFilesFixture f;
     f.p.messages.entries[125] = "QUIT";
-    f.p.currentMenu = c.currentMenu;
+    f.p.menu.currentMenu = c.currentMenu;
     f.os.keys.type("quit\r");
     EXPECT_EQ(f.MenuAfter([&] { AskDataSetName(f.p); }), c.menu);
   }

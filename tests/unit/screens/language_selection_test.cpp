@@ -31,8 +31,8 @@ void PressKeys(fake::FakeKeyboard& keys, const std::string& script) {
 // the nine languages whose message 31 is the language's code.
 struct LanguageFixture : test::ProgramFixture {
   LanguageFixture() {
-    p.errorHandler = ErrorHandler;
-    p.currentMenu = kSetupMenu;
+    p.handler.errorHandler = ErrorHandler;
+    p.menu.currentMenu = kSetupMenu;
     p.setup.languageFile = "QM7ENG.TXT";
     for (const char* code : kCodes) os.files.files[std::string("QM7") + code + ".TXT"] = test::LanguageFileText({{31, code}});
   }

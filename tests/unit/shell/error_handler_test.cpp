@@ -21,8 +21,8 @@ using test::ProgramFixture;
 
 struct HandlerFixture : ProgramFixture {
   HandlerFixture() {
-    p.errorHandler = ErrorHandler;
-    p.currentMenu = kOutputMenu;
+    p.handler.errorHandler = ErrorHandler;
+    p.menu.currentMenu = kOutputMenu;
     p.currentFileName = "DATA\\RUN1.DAT";
     p.dataPath = "DATA\\";
     p.data.dataSetName = "RUN1";
@@ -95,8 +95,8 @@ TEST(ErrorHandler, ReportsEachErrorAndEntersTheCurrentMenu) {
     ASSERT_TRUE(f.handle(r.number, r.location, r.step));
     for (size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(f.row(static_cast<int>(i) + 1), r.rows[i]);
     EXPECT_EQ(f.transfer.menu, kOutputMenu);
-    EXPECT_TRUE(f.p.keepScreen);
-    EXPECT_FALSE(f.p.handlingError);
+    EXPECT_TRUE(f.p.menu.keepScreen);
+    EXPECT_FALSE(f.p.handler.handlingError);
     EXPECT_FALSE(f.os.printer.isOpen());
     EXPECT_EQ(f.beeps(), 1);
     EXPECT_EQ(f.p.data.dataSetName, "RUN1");  // the data set in memory stays on offer
@@ -245,23 +245,23 @@ TEST(ErrorHandler, BadCountReloadsTheLanguageInUseAndNamesTheFile) {
 
 TEST(ErrorHandler, ExitEntersTheDataOutputMenuAfterItsCheckAndOtherwiseTheMainMenu) {
   HandlerFixture f;
-  f.p.currentMenu = kDataOutputMenu;
+  f.p.menu.currentMenu = kDataOutputMenu;
   ASSERT_TRUE(f.handle(72));
   EXPECT_EQ(f.transfer.menu, kDataOutputMenu);
   EXPECT_TRUE(f.transfer.afterDataCheck);
-  f.p.currentMenu = 0;
+  f.p.menu.currentMenu = 0;
   ASSERT_TRUE(f.handle(72));
   EXPECT_EQ(f.transfer.menu, kMainMenu);
 }
 
 TEST(ErrorHandler, TheMenuIsDrawnOverTheKeptMessage) {
   HandlerFixture f;
-  f.p.currentMenu = kMainMenu;
+  f.p.menu.currentMenu = kMainMenu;
   ASSERT_TRUE(f.handle(72));
   EXPECT_THROW(RunMenus(f.p, f.transfer.menu), fake::ScriptExhausted);  // at the menu key
   EXPECT_EQ(f.row(1), "M56");
   EXPECT_EQ(f.row(25), "M12");
-  EXPECT_FALSE(f.p.keepScreen);
+  EXPECT_FALSE(f.p.menu.keepScreen);
 }
 
 TEST(ErrorHandler, AFailureInsideARecoveryGivesTheGeneralReportAndTheMainMenu) {
@@ -273,7 +273,7 @@ TEST(ErrorHandler, AFailureInsideARecoveryGivesTheGeneralReportAndTheMainMenu) {
     f.handle(80);
     FAIL() << "the failed reload was not reported";
   } catch (const RunTimeError& nested) {
-    EXPECT_FALSE(f.p.handlingError);
+    EXPECT_FALSE(f.p.handler.handlingError);
     try {
       NestedErrorHandler(f.p, nested);
     } catch (const MenuTransfer& to) {
@@ -306,8 +306,8 @@ TEST(WithRecovery, ErrorsPassOnWhileARuleRunsAndBeforeTheHandlerIsInstalled) {
   for (const bool duringARule : {true, false}) {
     SCOPED_TRACE(duringARule ? "during a rule" : "at start-up");
     HandlerFixture f;
-    f.p.handlingError = duringARule;
-    f.p.errorHandler = duringARule ? ErrorHandler : nullptr;
+    f.p.handler.handlingError = duringARule;
+    f.p.handler.errorHandler = duringARule ? ErrorHandler : nullptr;
     try {
       WithRecovery(f.p, Step::None, 7, [] { throw RunTimeError(kDiskMediaError); });
       FAIL() << "the error did not reach the caller";

@@ -14,7 +14,7 @@ struct MenuFixture : test::ProgramFixture {
   MenuFixture() {
     p.messages.entries[180] = "Y";
     p.messages.entries[182] = "N";
-    p.errorHandler = ErrorHandler;
+    p.handler.errorHandler = ErrorHandler;
   }
   // Runs the menus from the main menu until the key script is used up or the program ends.
   bool runUntilScriptEnds() {
@@ -47,14 +47,14 @@ TEST(MenuEntry, KeepsANoticeOnlyForTheMenuItWasLeftUnder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::ProgramFixture f;
-    f.p.keepScreen = c.keepScreen;
-    f.p.currentMenu = c.onScreen;
+    f.p.menu.keepScreen = c.keepScreen;
+    f.p.menu.currentMenu = c.onScreen;
     f.p.screen.write("notice");
     MenuEntry(f.p, c.entered);
     EXPECT_EQ(f.row(1), c.kept ? "notice" : "");
-    EXPECT_EQ(f.p.currentMenu, c.entered);
+    EXPECT_EQ(f.p.menu.currentMenu, c.entered);
     if (c.kept) {
-      EXPECT_FALSE(f.p.keepScreen);  // kept once: the next entry clears
+      EXPECT_FALSE(f.p.menu.keepScreen);  // kept once: the next entry clears
     }
   }
 }
@@ -89,7 +89,7 @@ TEST(MainMenu, KeySixWithoutADataSetBeepsAndDrawsTheMainMenuAgain) {
   f.os.keys.press("6");
   EXPECT_FALSE(f.runUntilScriptEnds());
   EXPECT_EQ(f.beeps(), 1);
-  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kMainMenu);
   EXPECT_EQ(f.row(25), "M12");
 }
 
@@ -111,7 +111,7 @@ TEST(MainMenu, ShellPausesThenRunsTheInterpreterAndDiscardsKeysTypedMeanwhile) {
 // is reported once, and the question can be answered after that.
 TEST(ExitProgram, ATooLowWarningToneIsReportedOnceAndTheQuestionAnsweredThen) {
   MenuFixture f;
-  f.p.currentMenu = kMainMenu;
+  f.p.menu.currentMenu = kMainMenu;
   f.p.setup.beepTone = {30, 80, 30, 80};
   f.os.keys.press("8");
   EXPECT_FALSE(f.runUntilScriptEnds());
@@ -154,7 +154,7 @@ TEST(ExitProgram, ASetupThatCannotBeWrittenIsReportedAndTheNextExitLeavesAllTheS
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
     MenuFixture f;
-    f.p.currentMenu = kMainMenu;
+    f.p.menu.currentMenu = kMainMenu;
     f.os.files.files["SETUP.PGM"] = "the old setup";
     f.os.files.failWrite["SETUP.PGM"] = c.error;
     f.os.keys.press("8y");
@@ -213,7 +213,7 @@ TEST(CtrlC, AFailedWriteIsReportedAndTheMainMenuFollows) {
   EXPECT_FALSE(f.runUntilScriptEnds());
   EXPECT_EQ(f.row(1), "M51");
   EXPECT_EQ(f.row(25), "M12");
-  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kMainMenu);
 
   f.os.keys.press("\x03y");
   EXPECT_TRUE(f.runUntilScriptEnds());

@@ -28,7 +28,7 @@ PrinterSetup CodedPrinter() {
 
 struct OutputFixture : test::ProgramFixture {
   OutputFixture() {
-    p.errorHandler = ErrorHandler;
+    p.handler.errorHandler = ErrorHandler;
     p.messages.entries[171] = "S";
     // A data set in memory: three one-byte readings, 0.5 units per count.
     const auto block = test::OneByteBlock(3);
@@ -56,7 +56,7 @@ struct OutputFixture : test::ProgramFixture {
       RunMenus(p, kDataOutputMenu);
     } catch (const fake::ScriptExhausted&) {
     }
-    return p.currentMenu;
+    return p.menu.currentMenu;
   }
 };
 

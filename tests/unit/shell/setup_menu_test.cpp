@@ -30,7 +30,7 @@ const std::vector<std::string> kSetupWritten{"SETUP.PGM"}, kNothingWritten{};
 // RUN1, a printer setup and a French language file.
 struct SetupMenuFixture : test::ProgramFixture {
   SetupMenuFixture() {
-    p.errorHandler = ErrorHandler;
+    p.handler.errorHandler = ErrorHandler;
     p.dataPath = p.setup.savedDataPath;
     p.comOpenString = ComOpenText(p.setup);
     p.messages.entries[125] = "QUIT";
@@ -62,7 +62,7 @@ TEST(SetupMenu, KeysWithoutAnActionBeepAndTheMenuStaysAsDrawn) {
   f.os.keys.pressKey(kUp);
   f.run();
   EXPECT_EQ(f.beeps(), 3);
-  EXPECT_EQ(f.p.currentMenu, kSetupMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kSetupMenu);
   EXPECT_TRUE(f.menuTitled(31));
   EXPECT_NE(f.row(17).find("[ 8 ]  M39"), std::string::npos);  // the items 1 to 8, then 9
   EXPECT_NE(f.row(18).find("[ 9 ]  M94"), std::string::npos);
@@ -88,7 +88,7 @@ TEST(SetupMenu, KeyNineWritesTheSetupOnlyAfterAChange) {
     f.run();
     EXPECT_EQ(f.os.files.writes, c.writes);
     EXPECT_FALSE(f.p.setupChanged);
-    EXPECT_EQ(f.p.currentMenu, kMainMenu);
+    EXPECT_EQ(f.p.menu.currentMenu, kMainMenu);
     EXPECT_TRUE(f.menuTitled(23));
   }
 }
@@ -103,12 +103,12 @@ TEST(SetupMenu, AFullDiskHoldsTheMenuOnlyUntilTheOperatorIsTold) {
   f.run();
   EXPECT_EQ(f.row(1), "M51");
   EXPECT_EQ(f.row(3), "M60");
-  EXPECT_EQ(f.p.currentMenu, kSetupMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kSetupMenu);
   EXPECT_TRUE(f.menuTitled(31));
 
   f.os.keys.press("9");
   f.run(kSetupMenu);
-  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kMainMenu);
   EXPECT_TRUE(f.menuTitled(23));
   EXPECT_TRUE(f.p.setupChanged);
   EXPECT_EQ(f.p.setup.baudRate, "1200");
@@ -201,7 +201,7 @@ TEST(SetupMenu, TheColourSetupStartsOnAWrittenSetup) {
   EXPECT_EQ(discarded.p.setup.normalColour, 7);
   EXPECT_EQ(discarded.p.setup.comPort, "COM2:");  // read back from the file written before
   EXPECT_EQ(discarded.os.files.writes, kSetupWritten);
-  EXPECT_EQ(discarded.p.currentMenu, kSetupMenu);
+  EXPECT_EQ(discarded.p.menu.currentMenu, kSetupMenu);
   EXPECT_TRUE(discarded.menuTitled(31));
 }
 
@@ -212,14 +212,14 @@ TEST(SetupMenu, ExportsAStoredDataSetAndComesBack) {
   EXPECT_EQ(exported.os.files.writes, std::vector<std::string>{"DATA\\RUN1.EXP"});
   EXPECT_EQ(exported.os.files.files["DATA\\RUN1.EXP"], FormatExportFile(exported.p.data));
   EXPECT_EQ(exported.p.data.dataSetName, "RUN1");
-  EXPECT_EQ(exported.p.currentMenu, kSetupMenu);
+  EXPECT_EQ(exported.p.menu.currentMenu, kSetupMenu);
   EXPECT_TRUE(exported.menuTitled(31));
 
   SetupMenuFixture quit;  // the quit word comes back to the setup menu
   quit.os.keys.press("8quit\r");
   quit.run();
   EXPECT_TRUE(quit.os.files.writes.empty());
-  EXPECT_EQ(quit.p.currentMenu, kSetupMenu);
+  EXPECT_EQ(quit.p.menu.currentMenu, kSetupMenu);
   EXPECT_TRUE(quit.menuTitled(31));
 
   SetupMenuFixture missing;  // the error report stays above the setup menu
@@ -227,7 +227,7 @@ TEST(SetupMenu, ExportsAStoredDataSetAndComesBack) {
   missing.run();
   EXPECT_TRUE(missing.os.files.writes.empty());
   EXPECT_EQ(missing.row(1), "M49 DATA\\NOSUCH.DAT");
-  EXPECT_EQ(missing.p.currentMenu, kSetupMenu);
+  EXPECT_EQ(missing.p.menu.currentMenu, kSetupMenu);
   EXPECT_TRUE(missing.menuTitled(31));
 }
 
@@ -246,7 +246,7 @@ TEST(SetupMenu, NewSettingsTakeEffectAtOnce) {
   LoadDataSet(print.p, "RUN1");
   print.os.keys.press("5" "212" "9" "6" "2\r");
   print.run(kMainMenu);
-  EXPECT_EQ(print.p.currentMenu, kOutputMenu);
+  EXPECT_EQ(print.p.menu.currentMenu, kOutputMenu);
   EXPECT_EQ(print.os.printer.openedPort, "LPT2:");
 
   SetupMenuFixture save;

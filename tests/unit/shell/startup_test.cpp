@@ -121,7 +121,7 @@ TEST(StartUp, AnErrorDuringTheQuestionsGoesToTheHandlerAndTheMainMenu) {
   f.os.files.files["QM7ENG.TXT"] = test::LanguageFileText(test::kAnswerLetters);
   f.os.keys.type("\r\rtoo long\r");  // the refused entry wants a Beep
   EXPECT_THROW(RunProgram(f.p), fake::ScriptExhausted);
-  EXPECT_EQ(f.p.currentMenu, kMainMenu);
+  EXPECT_EQ(f.p.menu.currentMenu, kMainMenu);
   EXPECT_EQ(f.row(25), "M12");
 }
 

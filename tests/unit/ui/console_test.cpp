@@ -145,7 +145,7 @@ struct CtrlCFixture : ProgramFixture {
   CtrlCFixture() {
     p.messages.entries[180] = "Y";
     p.messages.entries[182] = "N";
-    p.errorHandler = ErrorHandler;
+    p.handler.errorHandler = ErrorHandler;
   }
 };
 
@@ -231,7 +231,7 @@ TEST(CtrlC, FlushesLooksAndTheStartUpAskNothing) {
   EXPECT_EQ(TakeWaitingKey(looked.p), kCtrlCKey);
 
   CtrlCFixture startingUp;
-  startingUp.p.errorHandler = nullptr;
+  startingUp.p.handler.errorHandler = nullptr;
   startingUp.os.keys.press("\x03");
   EXPECT_EQ(WaitKey(startingUp.p), kCtrlCKey);
 
