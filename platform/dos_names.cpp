@@ -12,21 +12,6 @@ char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - '
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// A capital as the program writes typed text: a-z and the code page's
-// accented small letters that have a capital there.
-char CapitalLetter(char c) {
-  switch (static_cast<unsigned char>(c)) {
-    case 0x84: return '\x8E';  // a umlaut
-    case 0x94: return '\x99';  // o umlaut
-    case 0x81: return '\x9A';  // u umlaut
-    case 0x82: return '\x90';  // e acute
-    case 0xA4: return '\xA5';  // n tilde
-    case 0x86: return '\x8F';  // a ring
-    case 0x87: return '\x80';  // c cedilla
-    default: return UpperLetter(c);
-  }
-}
-
 // Greedy match with one point to fall back to: linear in practice and never
 // exponential, whatever the pattern.
 bool MatchesPlain(std::string_view pattern, std::string_view name) {
@@ -60,7 +45,7 @@ std::string AsciiUpper(std::string_view text) {
 
 std::string DosNameKey(std::string_view dosName) {
   std::string out(dosName);
-  for (char& c : out) c = CapitalLetter(c);
+  for (char& c : out) c = static_cast<char>(CapitalLetter(static_cast<unsigned char>(c)));
   return out;
 }
 

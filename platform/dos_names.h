@@ -35,6 +35,22 @@ std::optional<char> DriveLetterOf(std::string_view dosName);
 // The name with a-z made A-Z, the way DOS names are created.
 std::string AsciiUpper(std::string_view text);
 
+// A capital as the program writes typed text and names: a-z and the code
+// page 437 accented small letters that have a capital there.
+constexpr unsigned char CapitalLetter(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 0x84: return 0x8E;  // a umlaut
+    case 0x94: return 0x99;  // o umlaut
+    case 0x81: return 0x9A;  // u umlaut
+    case 0x82: return 0x90;  // e acute
+    case 0xA4: return 0xA5;  // n tilde
+    case 0x86: return 0x8F;  // a ring
+    case 0x87: return 0x80;  // c cedilla
+    default: return c;
+  }
+}
+
 // The form under which two DOS names are the same name: in capitals, a-z and
 // the code page's accented small letters alike, as the program turns a typed
 // name into capitals before it opens it.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/decimal_digits.h"
+#include "platform/dos_names.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -81,19 +82,8 @@ std::string HexText(double n) {
   return text;
 }
 
-unsigned char UpperCaseChar(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  switch (c) {  // code page 437 accented letters
-    case 0x84: return 0x8E;  // a umlaut
-    case 0x94: return 0x99;  // o umlaut
-    case 0x81: return 0x9A;  // u umlaut
-    case 0x82: return 0x90;  // e acute
-    case 0xA4: return 0xA5;  // n tilde
-    case 0x86: return 0x8F;  // a ring
-    case 0x87: return 0x80;  // c cedilla
-    default: return c;
-  }
-}
+// Typed text and file names are turned into capitals alike.
+unsigned char UpperCaseChar(unsigned char c) { return CapitalLetter(c); }
 
 std::string UpperCase(std::string_view t) {
   std::string text(t);
