@@ -114,9 +114,10 @@ std::vector<DirEntry> FakeFiles::listEntries(const std::string& dosPattern) {
   return entries;
 }
 
-void FakePrinter::open(const std::string& portName) {
+void FakePrinter::open(const std::string& portName, const PrintRun& run) {
   if (failOpen) throw RunTimeError(static_cast<ErrorNumber>(failOpen));
   openedPort = portName;
+  openedRun = run;
   open_ = true;
 }
 

@@ -121,13 +121,14 @@ class FakeShell : public CommandInterpreter {
 
 class FakePrinter : public PrinterPort {
  public:
-  void open(const std::string& portName) override;
+  void open(const std::string& portName, const PrintRun& run = {}) override;
   void write(std::string_view bytes) override;
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   std::string bytes;
   std::vector<std::string> writes;  // each write's bytes, in order
   std::string openedPort;
+  PrintRun openedRun;
   int failOpen = 0, failWrite = 0;  // error numbers to raise, 0 for none
   size_t failWritesFrom = 0;        // failWrite is raised from this write on (counted from 0)
 

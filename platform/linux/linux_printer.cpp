@@ -42,8 +42,9 @@ LinuxPrinter::~LinuxPrinter() {
   }
 }
 
-void LinuxPrinter::open(const std::string& portName) {
+void LinuxPrinter::open(const std::string& portName, const PrintRun& run) {
   if (isOpen()) close();
+  run_ = run;
   const int port = PortNumber(portName);
   if (port == 0) {
     const std::string name = portName.ends_with(':') ? portName.substr(0, portName.size() - 1) : portName;

@@ -30,7 +30,7 @@ class LinuxPrinter : public PrinterPort {
   LinuxPrinter& operator=(const LinuxPrinter&) = delete;
 
   // "LPT1:" to "LPT9:"; 68 for another name or a target that cannot be opened.
-  void open(const std::string& portName) override;
+  void open(const std::string& portName, const PrintRun& run = {}) override;
   // 24 after 10 s without progress; 27 paper out and 25 fault where the device
   // tells (parallel and USB printers), 25 for a job program that ended early.
   // A failure closes the channel.
@@ -51,6 +51,7 @@ class LinuxPrinter : public PrinterPort {
   DeviceMap devices_;
   PrinterPatience patience_;
   PrinterTarget::Kind kind_ = PrinterTarget::Kind::Device;
+  PrintRun run_;  // what the open run is about, for a target that names a file by it
   std::string knownAs_, targetText_;  // the open port's name and its target, for the error lines
   int fd_ = -1;
   pid_t job_ = -1;

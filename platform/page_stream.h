@@ -1,0 +1,60 @@
+#pragma once
+// The byte stream a 9-pin printer receives, as the page operations it prints:
+// code page 437 characters placed on lines of 6 per inch and at the pitch
+// the stream selects, carriage return, line feed, form feed, backspace and
+// tab as a printer takes them, and the escape sequences of the common 9-pin
+// command set (every one skipped with its parameter bytes, the ones that
+// change the print interpreted). Pure: bytes in, operations out; the drawing
+// of the operations is another's job.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// How a character is printed.
+struct PrintLook {
+  double cpi = 10;           // characters per inch: 10, 12, 17.14 (condensed) or 20 (condensed at 12)
+  bool bold = false;         // emphasised or double-strike
+  bool italic = false;
+  bool underline = false;
+  bool doubleWidth = false;  // each character twice as wide (half the cpi in advance)
+  bool operator==(const PrintLook&) const = default;
+};
+
+// One operation on the page being printed.
+struct PageOperation {
+  enum class Kind { Glyph, PageEnd } kind = Kind::Glyph;
+  int line = 0;            // Glyph: the line on the page, from 0 at the top margin
+  double inches = 0;       // Glyph: from the left edge of the printable width
+  std::uint8_t ch = 0;     // Glyph: the code page 437 byte
+  PrintLook look;          // Glyph
+  bool operator==(const PageOperation&) const = default;
+};
+
+class PageStream {
+ public:
+  // A page holds `linesPerPage` lines at 6 per inch; a line feed past the last
+  // begins the next page, as on fanfold paper. `widthInches` is the printable
+  // width: a character that would pass it wraps to the next line, as a
+  // printer's buffer does.
+  PageStream(int linesPerPage, double widthInches);
+
+  // The operations of `bytes`, appended to `out`. A sequence may be cut
+  // between two calls.
+  void feed(std::string_view bytes, std::vector<PageOperation>& out);
+  // The stream has ended: the last page ends when something was printed on
+  // it since the last page end; a sequence cut off by the end is dropped.
+  void finish(std::vector<PageOperation>& out);
+
+ private:
+  std::vector<std::uint8_t> pending_;  // bytes of a sequence not complete yet
+  int linesPerPage_;
+  double widthInches_;
+  int line_ = 0;
+  double inches_ = 0;
+  PrintLook look_;
+  bool printedOnPage_ = false;
+};
+
+}  // namespace qm
