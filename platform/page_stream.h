@@ -45,16 +45,44 @@ class PageStream {
   void feed(std::string_view bytes, std::vector<PageOperation>& out);
   // The stream has ended: the last page ends when something was printed on
   // it since the last page end; a sequence cut off by the end is dropped.
+  // The stream then starts afresh: top of a page, left edge, the reset look.
   void finish(std::vector<PageOperation>& out);
 
  private:
-  std::vector<std::uint8_t> pending_;  // bytes of a sequence not complete yet
+  // Positions are kept in 1/120 inch, the unit every pitch advances by a
+  // whole number of (12 at 10 cpi, 10 at 12, 8 at 15, 7 condensed, 6 at 20),
+  // so that a full line ends exactly at the width however long it is.
+  void takeSequenceByte(std::uint8_t b);
+  void applyEscape(std::uint8_t command, const std::uint8_t* params);
+  void control(std::uint8_t b, std::vector<PageOperation>& out);
+  void lineFeed(std::vector<PageOperation>& out);
+  void endPage(std::vector<PageOperation>& out);
+  void restyle();
+  void reset();
+
+  enum class Pitch : std::uint8_t { Cpi10, Cpi12, Cpi15 };
+
   int linesPerPage_;
-  double widthInches_;
+  int widthUnits_;
   int line_ = 0;
-  double inches_ = 0;
+  int position_ = 0;        // in 1/120 inch from the left edge
+  int charUnits_ = 12;      // a character's width at the pitch in use
+  int advance_ = 12;        // charUnits_, twice over in double width
   PrintLook look_;
   bool printedOnPage_ = false;
+  // The print modes the look is made of.
+  Pitch pitch_ = Pitch::Cpi10;
+  bool condensed_ = false;
+  bool emphasised_ = false;
+  bool doubleStrike_ = false;
+  bool doubleWidth_ = false;      // ESC W, until turned off
+  bool doubleWidthLine_ = false;  // SO, until the line ends
+  // An escape sequence under way: its first bytes (ESC, the command and its
+  // fixed parameters), then the data bytes it carries, counted or up to a NUL.
+  std::uint8_t sequence_[8] = {};
+  int sequenceSize_ = 0;
+  long skip_ = 0;
+  int untilNul_ = 0;
 };
 
 }  // namespace qm
