@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/reading_pictures.h"
 #include "link/config_block.h"
 #include "messages/language_file.h"
 #include "platform/device_map.h"
@@ -30,9 +31,11 @@ inline qm::DeviceMap FileTarget(const std::string& path) {
   return devices;
 }
 
-// Printing to `target` with the printer setup's defaults, once it is opened.
+// Printing to `target` (a file:, or the target `devices` map LPT1 to) with
+// the printer setup's defaults, once it is opened.
 struct PrinterFileProgram {
-  explicit PrinterFileProgram(const std::string& target) : printer(FileTarget(target)) {
+  explicit PrinterFileProgram(const std::string& target) : PrinterFileProgram(FileTarget(target)) {}
+  explicit PrinterFileProgram(const qm::DeviceMap& devices) : printer(devices) {
     std::ifstream texts(QM_INSTALL_DIR "/QM7ENG.TXT", std::ios::binary);
     qm::ReadLanguageItems(std::string((std::istreambuf_iterator<char>(texts)), std::istreambuf_iterator<char>()),
                           p.messages);
@@ -76,6 +79,27 @@ inline void TwoByteDataSet(qm::Program& p, bool overRangeMarked) {
   qm::CheckConfigBlock(p);
   qm::DecodeConfigBlock(p);
   p.data.dataSetName = "BENCH";
+}
+
+// The two-byte data set with readings `intervalTicks` s apart that sweep the
+// scale and now and then (one in 997) go over it, marked; the range is the
+// whole set with a period of one interval.
+inline void SweepingDataSet(qm::Program& p, int intervalTicks) {
+  TwoByteDataSet(p, true);
+  p.data.configBlock[8] = 0;
+  p.data.configBlock[9] = static_cast<std::uint8_t>(intervalTicks);
+  qm::CheckConfigBlock(p);
+  qm::DecodeConfigBlock(p);
+  for (int i = 0; i < p.data.readingCount; ++i)
+    p.data.readings[static_cast<std::size_t>(i)] =
+        static_cast<std::int16_t>(i % 997 == 0 ? p.data.overRangeCount : (i * 37) % 1000);
+  p.data.currentTypeName = "Radon";
+  p.data.currentTypeUnit = "PPM";
+  p.range.windowStart = 0;
+  p.range.windowEnd = p.data.readingCount;
+  p.range.period = 1;
+  p.range.periodText = qm::FormatDuration(p.data, static_cast<float>(p.data.intervalTicks)).shortDurationText;
+  p.analysis.barChart = true;
 }
 
 inline std::string ReadWhole(const std::string& path) {

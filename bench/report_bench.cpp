@@ -40,23 +40,7 @@ constexpr int kIntervalTicks = 10;  // 10 s between readings at one tick a secon
 // One report through the program's report code to the file target; the seconds taken.
 double ProgramRun(const std::string& target, const std::function<void(qm::Program&)>& report) {
   bench::PrinterFileProgram run(target);
-  qm::Program& p = run.p;
-  // Over-range readings marked; the readings sweep the scale and now and then go over it.
-  bench::TwoByteDataSet(p, true);
-  p.data.configBlock[8] = 0;
-  p.data.configBlock[9] = kIntervalTicks;
-  qm::CheckConfigBlock(p);
-  qm::DecodeConfigBlock(p);
-  for (int i = 0; i < p.data.readingCount; ++i)
-    p.data.readings[static_cast<std::size_t>(i)] =
-        static_cast<std::int16_t>(i % 997 == 0 ? p.data.overRangeCount : (i * 37) % 1000);
-  p.data.currentTypeName = "Radon";
-  p.data.currentTypeUnit = "PPM";
-  p.range.windowStart = 0;
-  p.range.windowEnd = p.data.readingCount;
-  p.range.period = 1;  // 10 s
-  p.range.periodText = qm::FormatDuration(p.data, static_cast<float>(p.data.intervalTicks)).shortDurationText;
-  p.analysis.barChart = true;
+  bench::SweepingDataSet(run.p, kIntervalTicks);
   return run.print(report);
 }
 

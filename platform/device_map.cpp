@@ -44,6 +44,14 @@ void Apply(DeviceMap& map, std::string_view written, std::string_view value, int
       map.sound = DeviceMap::Sound::Off;
     else
       throw DeviceMapError{line, "SOUND must be bell, console or off"};
+  } else if (name == "PAPER") {
+    const std::string paper = AsciiUpper(value);
+    if (paper == "A4")
+      map.paper = DeviceMap::Paper::A4;
+    else if (paper == "LETTER")
+      map.paper = DeviceMap::Paper::Letter;
+    else
+      throw DeviceMapError{line, "PAPER must be A4 or Letter"};
   } else {
     // The name as written, cut short so the line fits on the screen.
     std::string shown(written.substr(0, 24));
@@ -83,6 +91,9 @@ PrinterTarget ParsePrinterTarget(std::string_view target) {
   if (StartsWithNoCase(target, "FILE:")) {
     parsed.kind = PrinterTarget::Kind::File;
     parsed.path = Trim(target.substr(5));
+  } else if (StartsWithNoCase(target, "PDF:")) {
+    parsed.kind = PrinterTarget::Kind::Pdf;
+    parsed.path = Trim(target.substr(4));
   } else if (StartsWithNoCase(target, "COMMAND:")) {
     parsed.kind = PrinterTarget::Kind::Command;
     std::string_view rest = target.substr(8);

@@ -45,6 +45,7 @@ LinuxPrinter::~LinuxPrinter() {
 void LinuxPrinter::open(const std::string& portName, const PrintRun& run) {
   if (isOpen()) close();
   run_ = run;
+  madeFile_.clear();
   const int port = PortNumber(portName);
   if (port == 0) {
     const std::string name = portName.ends_with(':') ? portName.substr(0, portName.size() - 1) : portName;
@@ -60,6 +61,7 @@ void LinuxPrinter::open(const std::string& portName, const PrintRun& run) {
       case PrinterTarget::Kind::Device: openDevice(target.path, O_NONBLOCK | O_NOCTTY | O_APPEND); break;
       case PrinterTarget::Kind::File: openDevice(target.path, O_CREAT | O_APPEND); break;
       case PrinterTarget::Kind::Command: startJob(target.argv); break;
+      case PrinterTarget::Kind::Pdf: pdf_ = std::make_unique<PdfRun>(target.path, devices_.paper, run_); break;
     }
   } catch (RunTimeError& e) {
     NameTheFailure(e, knownAs_, targetText_);
@@ -94,7 +96,10 @@ void LinuxPrinter::startJob(const std::vector<std::string>& argv) {
 void LinuxPrinter::write(std::string_view bytes) {
   if (!isOpen()) throw RunTimeError(kDeviceUnavailable);
   try {
-    writeAll(bytes);
+    if (pdf_)
+      pdf_->write(bytes);
+    else
+      writeAll(bytes);
   } catch (RunTimeError& e) {
     abandon();
     NameTheFailure(e, knownAs_, targetText_);
@@ -149,6 +154,8 @@ std::optional<ErrorNumber> LinuxPrinter::deviceStatusError() const {
 // A failed channel is closed at once, so the close that follows has nothing
 // more to report; a job program that is still running is stopped.
 void LinuxPrinter::abandon() {
+  pdf_.reset();  // the half-made file goes
+  if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
   if (job_ < 0) return;
@@ -157,6 +164,16 @@ void LinuxPrinter::abandon() {
 
 void LinuxPrinter::close() {
   if (!isOpen()) return;
+  if (pdf_) {
+    std::unique_ptr<PdfRun> run = std::move(pdf_);
+    try {
+      madeFile_ = run->finish();
+    } catch (RunTimeError& e) {
+      NameTheFailure(e, knownAs_, targetText_);
+      throw;
+    }
+    return;
+  }
   ::close(fd_);
   fd_ = -1;
   if (job_ < 0) return;

@@ -1,13 +1,16 @@
 #pragma once
 // The printer channel over the device map's targets: a character device, a
-// file the output is appended to, or a print job program fed on its input.
+// file the output is appended to, a print job program fed on its input, or
+// a PDF file of each run's pages.
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/device_map.h"
+#include "platform/linux/pdf_run.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 
@@ -36,9 +39,10 @@ class LinuxPrinter : public PrinterPort {
   // A failure closes the channel.
   void write(std::string_view bytes) override;
   // Ends the job: waits for the job program, 25 when it failed; one that has
-  // not ended within the patience is stopped, 24.
+  // not ended within the patience is stopped, 24. A pdf: run's file gets its name.
   void close() override;
-  bool isOpen() const override { return fd_ >= 0; }
+  bool isOpen() const override { return fd_ >= 0 || pdf_ != nullptr; }
+  std::string madeFile() const override { return madeFile_; }
 
  private:
   void openDevice(const std::string& path, int flags);
@@ -55,6 +59,8 @@ class LinuxPrinter : public PrinterPort {
   std::string knownAs_, targetText_;  // the open port's name and its target, for the error lines
   int fd_ = -1;
   pid_t job_ = -1;
+  std::unique_ptr<PdfRun> pdf_;  // the open run of a pdf: target
+  std::string madeFile_;
 };
 
 }  // namespace qm::host

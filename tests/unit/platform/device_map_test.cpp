@@ -23,6 +23,7 @@ TEST(DeviceMap, DefaultsWithoutSettings) {
   EXPECT_EQ(map.printerTarget(10), "");
   EXPECT_EQ(map.drives['C' - 'A'], "");
   EXPECT_EQ(map.sound, DeviceMap::Sound::Bell);
+  EXPECT_EQ(map.paper, DeviceMap::Paper::A4);
 }
 
 TEST(DeviceMap, SettingsWithCommentsBlanksAndAnyCase) {
@@ -34,14 +35,17 @@ TEST(DeviceMap, SettingsWithCommentsBlanksAndAnyCase) {
       "LPT1=command:lp -d office -o raw\n"
       "c = /srv/qm/c\n"
       "Sound=Console\n"
-      "lpt2=file:out.prn");
+      "lpt2=file:out.prn\n"
+      "paper = letter");
   EXPECT_EQ(map.comDevice(1), "/dev/ttyUSB0");
   EXPECT_EQ(map.comDevice(2), "/dev/ttyS1");
   EXPECT_EQ(map.printerTarget(1), "command:lp -d office -o raw");
   EXPECT_EQ(map.printerTarget(2), "file:out.prn");
   EXPECT_EQ(map.drives['C' - 'A'], "/srv/qm/c");
   EXPECT_EQ(map.sound, DeviceMap::Sound::Console);
+  EXPECT_EQ(map.paper, DeviceMap::Paper::Letter);
   EXPECT_EQ(ParseDeviceMap("SOUND=off").sound, DeviceMap::Sound::Off);
+  EXPECT_EQ(ParseDeviceMap("PAPER=Letter\nPaper=a4").paper, DeviceMap::Paper::A4);
 }
 
 TEST(DeviceMap, BadLinesNameTheirLineNumber) {
@@ -53,6 +57,8 @@ TEST(DeviceMap, BadLinesNameTheirLineNumber) {
       {"COM10=/dev/ttyS9", 1, "Error in QMLINK.CFG, line 1: unknown setting \"COM10\"."},
       {"LPT0=/dev/lp0", 1, "Error in QMLINK.CFG, line 1: unknown setting \"LPT0\"."},
       {"\n\nSOUND=loud", 3, "Error in QMLINK.CFG, line 3: SOUND must be bell, console or off."},
+      {"LPT1=pdf:REPORTS\nPAPER=Legal\n", 2, "Error in QMLINK.CFG, line 2: PAPER must be A4 or Letter."},
+      {"PAPER=", 1, "Error in QMLINK.CFG, line 1: PAPER must be A4 or Letter."},
       {"=x", 1, "Error in QMLINK.CFG, line 1: unknown setting \"\"."},
   };
   for (const auto& c : cases) {
@@ -75,6 +81,13 @@ TEST(DeviceMap, PrinterTargets) {
   EXPECT_EQ(job.kind, PrinterTarget::Kind::Command);
   EXPECT_EQ(job.argv, (std::vector<std::string>{"lp", "-d", "office", "-o", "raw"}));
   EXPECT_TRUE(ParsePrinterTarget("command:").argv.empty());
+
+  for (const char* text : {"pdf:REPORTS", "PDF: REPORTS "}) {
+    const PrinterTarget pages = ParsePrinterTarget(text);
+    EXPECT_EQ(pages.kind, PrinterTarget::Kind::Pdf) << text;
+    EXPECT_EQ(pages.path, "REPORTS") << text;
+  }
+  EXPECT_EQ(ParsePrinterTarget("pdf:/srv/qm/reports").path, "/srv/qm/reports");
 }
 
 }  // namespace

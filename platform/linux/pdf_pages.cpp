@@ -1,0 +1,262 @@
+#include "platform/linux/pdf_pages.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/host_errors.h"
+#include "platform/runtime_error.h"
+
+// fontconfig keeps an allocation of its start for the life of the process
+// and drops the last pointer to it: not ours, and not a leak that grows.
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QM_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+namespace qm::host {
+namespace {
+
+constexpr double kPointsPerInch = 72;
+constexpr double kLinePt = kPointsPerInch / 6;
+constexpr const char* kFamily = "DejaVu Sans Mono";
+constexpr const char* kFontPackage = "fonts-dejavu-core";
+
+struct Sheet {
+  double widthPt, heightPt;
+};
+Sheet SheetOf(DeviceMap::Paper paper) {
+  if (paper == DeviceMap::Paper::Letter) return {8.5 * kPointsPerInch, 11 * kPointsPerInch};
+  return {210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
+}
+
+int FaceIndex(const PrintLook& look) { return (look.bold ? 1 : 0) + (look.italic ? 2 : 0); }
+
+// The face of the family with that weight and slant, as fontconfig finds it;
+// null when the family is not installed (fontconfig would offer another).
+cairo_font_face_t* FindFace(bool bold, bool oblique) {
+  FcPattern* wanted = FcPatternCreate();
+  FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
+  FcPatternAddInteger(wanted, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(wanted, FC_SLANT, oblique ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcDefaultSubstitute(wanted);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+  FcPatternDestroy(wanted);
+  if (found == nullptr) return nullptr;
+  FcChar8* family = nullptr;
+  int weight = 0, slant = 0;
+  const bool same = FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch &&
+                    std::strcmp(reinterpret_cast<const char*>(family), kFamily) == 0 &&
+                    FcPatternGetInteger(found, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                    (weight >= FC_WEIGHT_BOLD) == bold &&
+                    FcPatternGetInteger(found, FC_SLANT, 0, &slant) == FcResultMatch &&
+                    (slant != FC_SLANT_ROMAN) == oblique;
+  cairo_font_face_t* face = same ? cairo_ft_font_face_create_for_pattern(found) : nullptr;
+  FcPatternDestroy(found);
+  return face;
+}
+
+// The measures of the monospaced face at a size of one.
+struct FaceMeasures {
+  double advance = 0.6, ascent = 0.93, descent = 0.24;
+};
+FaceMeasures MeasuresOf(cairo_font_face_t* face) {
+  cairo_matrix_t unit, identity;
+  cairo_matrix_init_identity(&unit);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &unit, &identity, options);
+  cairo_text_extents_t text;
+  cairo_scaled_font_text_extents(font, "M", &text);
+  cairo_font_extents_t extents;
+  cairo_scaled_font_extents(font, &extents);
+  cairo_scaled_font_destroy(font);
+  cairo_font_options_destroy(options);
+  FaceMeasures measures;
+  if (text.x_advance > 0) measures.advance = text.x_advance;
+  if (extents.ascent > 0 && extents.descent > 0) {
+    measures.ascent = extents.ascent;
+    measures.descent = extents.descent;
+  }
+  return measures;
+}
+
+// Points a character takes across in `look`.
+double AdvancePt(const PrintLook& look) {
+  return kPointsPerInch / (look.cpi > 0 ? look.cpi : 10) * (look.doubleWidth ? 2 : 1);
+}
+
+}  // namespace
+
+struct PdfPages::Run {
+  bool open = false;
+  int line = 0;
+  PrintLook look;
+  double startInches = 0, nextInches = 0;
+  std::string text;  // UTF-8
+
+  // Whether a character at `inches` on `line` continues the run; the spaces
+  // of a gap of whole characters (the interpreter prints no blanks) are put in.
+  bool takes(const PageOperation& op) {
+    if (!open || op.line != line || !(op.look == look)) return false;
+    const double step = AdvancePt(look) / kPointsPerInch;
+    const double gap = (op.inches - nextInches) / step;
+    const double whole = std::round(gap);
+    if (whole < 0 || std::abs(gap - whole) > 1e-6 || whole > 160 || (whole > 0 && look.underline)) return false;
+    text.append(static_cast<std::size_t>(whole), ' ');
+    nextInches += whole * step;
+    return true;
+  }
+};
+
+PdfPages::PdfPages(int fd, DeviceMap::Paper paper) : fd_(fd) {
+  if (!FcInit()) throw RunTimeError(kDeviceUnavailable, "the font configuration cannot be read");
+  for (int i = 0; i < 4; ++i) {
+    faces_[i] = FindFace(i & 1, i & 2);
+    if (faces_[i] == nullptr) {
+      static const char* const kStyles[] = {"", " Bold", " Oblique", " Bold Oblique"};
+      for (int j = 0; j < i; ++j) cairo_font_face_destroy(faces_[j]);
+      throw RunTimeError(kDeviceUnavailable, std::string("the font ") + kFamily + kStyles[i] +
+                                                 " is missing: install the package " + kFontPackage);
+    }
+  }
+  // The characters as tall as the line, so that box drawing joins from line
+  // to line and nothing passes the top or the bottom of the page.
+  const FaceMeasures measures = MeasuresOf(faces_[0]);
+  advanceEm_ = measures.advance;
+  heightPt_ = kLinePt / (measures.ascent + measures.descent);
+  baselinePt_ = measures.ascent * heightPt_;
+  const Sheet sheet = SheetOf(paper);
+  leftPt_ = (sheet.widthPt - kWidthInches * kPointsPerInch) / 2;
+  topPt_ = (sheet.heightPt - kLinesPerPage * kLinePt) / 2;
+  const cairo_write_func_t writeOut = [](void* self, const unsigned char* data, unsigned int length) {
+    return static_cast<PdfPages*>(self)->writeOut(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  };
+  surface_ = cairo_pdf_surface_create_for_stream(writeOut, this, sheet.widthPt, sheet.heightPt);
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "qmlink");
+  cr_ = cairo_create(surface_);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr_, options);
+  cairo_font_options_destroy(options);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+}
+
+PdfPages::~PdfPages() {
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) {
+    // A file abandoned half made: nothing more is written to it.
+    writeErrno_ = writeErrno_ ? writeErrno_ : ECANCELED;
+    cairo_surface_destroy(surface_);
+  }
+  for (cairo_font_face_t* face : faces_)
+    if (face) cairo_font_face_destroy(face);
+}
+
+bool PdfPages::writeOut(const unsigned char* data, unsigned int length) {
+  while (length > 0 && writeErrno_ == 0) {
+    const ssize_t n = ::write(fd_, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<unsigned>(n);
+    } else if (n < 0 && errno != EINTR) {
+      writeErrno_ = errno;
+    }
+  }
+  return writeErrno_ == 0;
+}
+
+void PdfPages::useLook(const PrintLook& look) {
+  if (lookSet_ && look.bold == shownLook_.bold && look.italic == shownLook_.italic && look.cpi == shownLook_.cpi &&
+      look.doubleWidth == shownLook_.doubleWidth)
+    return;
+  cairo_set_font_face(cr_, faces_[FaceIndex(look)]);
+  // The height of the line, the width from the pitch.
+  cairo_matrix_t size;
+  cairo_matrix_init_scale(&size, AdvancePt(look) / advanceEm_, heightPt_);
+  cairo_set_font_matrix(cr_, &size);
+  shownLook_ = look;
+  lookSet_ = true;
+}
+
+void PdfPages::flush(Run& run) {
+  if (!run.open) return;
+  run.open = false;
+  useLook(run.look);
+  const double x = leftPt_ + run.startInches * kPointsPerInch;
+  const double baseline = topPt_ + run.line * kLinePt + baselinePt_;
+  cairo_move_to(cr_, x, baseline);
+  cairo_show_text(cr_, run.text.c_str());
+  if (run.look.underline) {
+    cairo_rectangle(cr_, x, baseline + 1.4, (run.nextInches - run.startInches) * kPointsPerInch, 0.6);
+    cairo_fill(cr_);
+  }
+}
+
+void PdfPages::draw(const std::vector<PageOperation>& operations) {
+  Run run;
+  for (const PageOperation& op : operations) {
+    if (op.kind == PageOperation::Kind::PageEnd) {
+      flush(run);
+      // A sheet ejected blank (or with blanks alone) is a page too; cairo
+      // leaves out a page with no ink, so each gets a dot of the paper's white.
+      cairo_save(cr_);
+      cairo_set_source_rgb(cr_, 1, 1, 1);
+      cairo_rectangle(cr_, 0, 0, 0.1, 0.1);
+      cairo_fill(cr_);
+      cairo_restore(cr_);
+      cairo_show_page(cr_);
+      continue;
+    }
+    if (!run.takes(op)) {
+      flush(run);
+      run.open = true;
+      run.line = op.line;
+      run.look = op.look;
+      run.startInches = run.nextInches = op.inches;
+      run.text.clear();
+    }
+    // U+0000 has no glyph and would end the text: a blank in its place.
+    const char32_t ch = Cp437ToUnicode(op.ch);
+    run.text += ch == 0 ? std::string(" ") : EncodeUtf8(ch);
+    run.nextInches += AdvancePt(op.look) / kPointsPerInch;
+  }
+  flush(run);
+  throwIfFailed();
+}
+
+void PdfPages::finish() {
+  cairo_destroy(std::exchange(cr_, nullptr));
+  cairo_surface_finish(surface_);
+  const cairo_status_t status = cairo_surface_status(surface_);
+  cairo_surface_destroy(std::exchange(surface_, nullptr));
+  if (writeErrno_ != 0) throw RunTimeError(RunTimeErrorForErrno(writeErrno_, ErrorTarget::Device), HostReason(writeErrno_));
+  if (status != CAIRO_STATUS_SUCCESS) throw RunTimeError(kDeviceIoError, cairo_status_to_string(status));
+}
+
+void PdfPages::throwIfFailed() {
+  if (writeErrno_ != 0) throw RunTimeError(RunTimeErrorForErrno(writeErrno_, ErrorTarget::Device), HostReason(writeErrno_));
+  const cairo_status_t status = cairo_status(cr_);
+  if (status != CAIRO_STATUS_SUCCESS) throw RunTimeError(kDeviceIoError, cairo_status_to_string(status));
+}
+
+}  // namespace qm::host
