@@ -125,6 +125,8 @@ class FakePrinter : public PrinterPort {
   void write(std::string_view bytes) override;
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
+  std::string madeFile() const override { return made; }
+  std::string made;  // what madeFile() returns, set by a test
   std::string bytes;
   std::vector<std::string> writes;  // each write's bytes, in order
   std::string openedPort;

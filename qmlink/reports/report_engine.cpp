@@ -1,6 +1,8 @@
 // The two ends of the output channel and the printer's code strings.
 #include "reports/report_engine.h"
 
+#include <cstdio>
+
 #include "config/setup_files.h"
 
 namespace qm {
@@ -11,7 +13,12 @@ void OpenPrinterOutput(Program& p) {
   // What an earlier channel still holds goes out before its port is closed.
   p.report.channel.close();
   if (p.os.printer.isOpen()) p.os.printer.close();
-  p.os.printer.open(p.setup.printerPort);
+  // One reading of the clock, so that the date and the time belong to the same second.
+  const CivilTime now = p.clock.now();
+  char date[16], time[16];
+  std::snprintf(date, sizeof date, "%02d-%02d-%04d", now.month, now.day, now.year);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  p.os.printer.open(p.setup.printerPort, PrintRun{p.data.dataSetName, date, time});
   p.report.channel.openPrinter(p.os.printer, p.report.deviceLineWidth);
 }
 

@@ -27,7 +27,7 @@ void DataOutputMenu(Program& p, bool afterDataCheck) {
     throw MenuTransfer{kMainMenu};
   }
   MenuEntry(p, kDataOutputMenu);
-  CloseAllChannels(p);
+  CloseChannelsShowingPrintedFile(p);
   DrawMenu(p, 73, 77, 0);
   for (;;) {
     ReadMenuKey(p);

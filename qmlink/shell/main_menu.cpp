@@ -39,7 +39,7 @@ void MenuEntry(Program& p, int menu) {
 
 void MainMenu(Program& p) {
   MenuEntry(p, kMainMenu);
-  CloseAllChannels(p);
+  CloseChannelsShowingPrintedFile(p);
   p.data.fullScaleCounts = 200;
   DrawMenu(p, 23, 30, 150);
   for (;;) {

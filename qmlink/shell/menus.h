@@ -25,6 +25,11 @@ void ChooseAnotherPrinterSetup(Program& p);
 // Output to the printer: the condensed question, the geometry, the printer
 // opened and its start codes sent; then the output actions menu.
 [[noreturn]] void PrinterSession(Program& p);
+// A menu's entry closes every channel. When that ends a printer run whose
+// target made a file, the file's path is shown on the row above the bottom
+// row (the path alone, so it reads in every language) until the screen is
+// next cleared.
+void CloseChannelsShowingPrintedFile(Program& p);
 // Output to the screen: the screen channel and its geometry; then the output
 // actions menu.
 [[noreturn]] void ScreenSession(Program& p);

@@ -1,4 +1,9 @@
-// The two ways into the output actions menu: the printer run and the screen.
+// The two ways into the output actions menu, the printer run and the screen,
+// and what the end of a printer run shows.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "config/textforms.h"
 #include "control.h"
 #include "reports/report_engine.h"
@@ -66,6 +71,20 @@ void PrinterSession(Program& p) {
   SendPrinterCode(p, s.condensedOnCode);
   r.channel.text(" ");
   throw MenuTransfer{kOutputMenu};
+}
+
+void CloseChannelsShowingPrintedFile(Program& p) {
+  const bool printing = p.os.printer.isOpen();
+  CloseAllChannels(p);
+  if (!printing) return;
+  const std::string path = p.os.printer.madeFile();
+  const Layout& l = p.layout;
+  if (path.empty() || l.bottomRow < 2) return;
+  // The row neither a menu nor its prompt uses, cut before the last column
+  // so that the screen never scrolls.
+  SetCursor(p, l.bottomRow - 1, 1, 0);
+  SetColour(p, kNormal);
+  Print(p, std::string_view(path).substr(0, static_cast<size_t>(std::max(0, l.lastColumn))));
 }
 
 void ScreenSession(Program& p) {

@@ -102,6 +102,24 @@ void WorkDir::replaceLine(std::string_view name, int n, std::string_view text) c
 
 void WorkDir::remove(std::string_view name) const { fs::remove(path_ / name); }
 
+void WorkDir::setDeviceMapLine(std::string_view setting, std::string_view value) const {
+  const std::string line = std::string(setting) + "=" + std::string(value);
+  std::string content = read("QMLINK.CFG");
+  for (size_t start = 0; start < content.size();) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    if (std::string_view(content).substr(start).starts_with(std::string(setting) + "=")) {
+      const size_t cut = end > start && content[end - 1] == '\r' ? end - 1 : end;
+      content.replace(start, cut - start, line);
+      write("QMLINK.CFG", content);
+      return;
+    }
+    start = end + 1;
+  }
+  if (!content.empty() && content.back() != '\n') content += "\n";
+  write("QMLINK.CFG", content + line + "\n");
+}
+
 std::string WorkDir::item(std::string_view name, int n) const {
   const auto items = parseItems(read(name));
   if (n < 1 || static_cast<size_t>(n) > items.size())

@@ -36,6 +36,9 @@ class WorkDir {
   // Replaces line n (1-based; lines end with CR LF) — one item of a setup file.
   void replaceLine(std::string_view name, int n, std::string_view text) const;
   void remove(std::string_view name) const;
+  // Sets NAME=VALUE in QMLINK.CFG: in place of the line that sets NAME (a note
+  // is no setting), else as a line of its own at the end.
+  void setDeviceMapLine(std::string_view setting, std::string_view value) const;
   // Item n (1-based, as the setup file tables count) of an item file.
   std::string item(std::string_view name, int n) const;
 

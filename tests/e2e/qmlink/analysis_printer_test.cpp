@@ -82,10 +82,11 @@ class Paper {
 
 class AnalysisPrinterTest : public AnalysisTest {
  protected:
-  // SETUP.PRN for pages of `pageLines`; the printer run begins with the
-  // start codes and a blank.
+  // SETUP.PRN for pages of `pageLines`, LPT1 the file PRINTER.OUT; the
+  // printer run begins with the start codes and a blank.
   void usePrinter(int pageLines) {
     work.write("SETUP.PRN", printerSetupFile(pageLines));
+    work.setDeviceMapLine("LPT1", "file:PRINTER.OUT");
     paper = Paper(pageLines);
     paper.put(kStart + " ");
   }

@@ -189,6 +189,7 @@ TEST_F(PrinterRunTest, AJobThatNeverEndsIsReportedAsATimeOut) {
 // (its extension dropped) is opened instead.
 TEST_F(PrinterRunTest, AMissingPrinterSetupFileIsChosenFromTheList) {
   work.remove("SETUP.PRN");
+  work.setDeviceMapLine("LPT1", "file:PRINTER.OUT");
   work.write("DOTS.PRN", printerSetupFile({80, 0, "027,120,001", "012", "", "", ""}));
   work.write("WIDE.PRN", printerSetupFile({80, 5, "027,064", "027,082", "", "015", "018"}));
   std::vector<std::string> screen;

@@ -13,6 +13,7 @@
 #include "config/setup_files.h"
 #include "install/install_dir.h"
 #include "messages/language_file.h"
+#include "platform/device_map.h"
 #include "unit/config/error_number.h"
 
 namespace qm {
@@ -109,7 +110,7 @@ bool TextByte(unsigned char c, bool codePage437Letters) {
 }
 
 TEST(InstallFiles, RecordFilesArePlainTextLinesEndedByCrLf) {
-  std::vector<std::string> names = {"SETUP.PGM", "SETUP.PRN"};
+  std::vector<std::string> names = {"SETUP.PGM", "SETUP.PRN", "PLAIN.PRN"};
   for (const Language& l : Languages()) names.push_back(l.file);
   for (const std::string& name : names) {
     // The English texts are plain ASCII.
@@ -402,17 +403,59 @@ TEST(InstallFiles, TheProgramSetupIsAValidFirstRun) {
   EXPECT_LE(static_cast<int>(s.defaultIdText1.size()), s.idText1Length);
 }
 
-TEST(InstallFiles, ThePrinterSetupIsAPlain80ColumnPrinter) {
+// A device map that does not parse stops every first run at start-up.
+TEST(InstallFiles, TheDeviceMapParsesAndPrintsToPdfFilesInReports) {
+  DeviceMap map;
+  ASSERT_NO_THROW(map = ParseDeviceMap(Installed("QMLINK.CFG")));
+  EXPECT_EQ(map.printerTarget(1), "pdf:REPORTS");
+  EXPECT_EQ(map.drives['C' - 'A'], ".");
+}
+
+PrinterSetup ShippedPrinterSetup(const std::string& name) {
   PrinterSetup p;
   int check = 0;
-  ASSERT_EQ(ErrorNumberOf([&] { ParsePrinterSetup(Installed("SETUP.PRN"), p, check); }), 0);
-  EXPECT_EQ(check, 17);
+  EXPECT_EQ(ErrorNumberOf([&] { ParsePrinterSetup(Installed(name), p, check); }), 0) << name;
+  EXPECT_EQ(check, kPrinterSetupItems) << name;
+  return p;
+}
+
+TEST(InstallFiles, ThePlainPrinterSetupIsAPlain80ColumnPrinter) {
+  const PrinterSetup p = ShippedPrinterSetup("PLAIN.PRN");
   EXPECT_EQ(p.printerLineWidth, 80.0f);
   EXPECT_TRUE(p.printerLeftMargin >= 0 && p.printerLeftMargin < 10);
   EXPECT_GT(p.printerPageLines, 0);
   // Printable characters; below 128 the chart ruler uses plain characters too.
   for (int c : {p.chartPointChar, p.chartBarChar}) EXPECT_TRUE(c > 32 && c < 127) << c;
   EXPECT_TRUE(p.condensedOnCode.empty()) << "a plain printer has no condensed print to ask about";
+}
+
+// The shipped SETUP.PRN drives a 9-pin printer of the common command set, on
+// paper and through a pdf: target alike.
+TEST(InstallFiles, ThePrinterSetupIsANinePinPrinterOfTheCommonCommandSet) {
+  const PrinterSetup p = ShippedPrinterSetup("SETUP.PRN");
+  EXPECT_FALSE(p.printerTitle.empty());
+  EXPECT_EQ(p.printerLineWidth, 80.0f);
+  EXPECT_EQ(p.printerLeftMargin, 0);
+  EXPECT_EQ(p.printerPageLines, 66);  // 11 inches of fanfold at 6 lines an inch
+  EXPECT_EQ(p.chartPointChar, 249);   // the bullet of code page 437
+  EXPECT_TRUE(p.chartBarChar == 219 || p.chartBarChar == 220) << p.chartBarChar;  // a block
+  const struct {
+    const char* what;
+    std::string code;
+    std::string bytes;
+  } codes[] = {
+      {"start: reset", p.printerStartCode, "\x1b@"},
+      {"end: form feed", p.printerEndCode, "\x0c"},
+      {"second end code", p.printerEndCode2, ""},
+      {"mark on: emphasised", p.markStartCode, "\x1b" "E"},
+      {"mark off", p.markEndCode, "\x1b" "F"},
+      {"second mark on", p.markStartCode2, "\x1b" "E"},
+      {"second mark off", p.markEndCode2, "\x1b" "F"},
+      {"condensed on: SI", p.condensedOnCode, "\x0f"},
+      {"condensed off: DC2", p.condensedOffCode, "\x12"},
+      {"12 per inch", p.pitch12Code, "\x1b" "M"},
+  };
+  for (const auto& c : codes) EXPECT_EQ(PrinterCodeBytes(c.code), c.bytes) << c.what;
 }
 
 }  // namespace

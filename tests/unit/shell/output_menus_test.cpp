@@ -106,6 +106,52 @@ TEST(PrinterRun, LeavingWithEightReturnsToTheDataOutputMenu) {
   EXPECT_FALSE(f.os.printer.isOpen());
 }
 
+TEST(PrinterRun, TheRunIsOpenedWithTheDataSetAndTheProgramClocksDateAndTime) {
+  OutputFixture f;
+  f.p.clock.setDate(12, 20, 2026);
+  f.p.clock.setTime(23, 59, 58);
+  f.os.keys.press("2n\r");
+  EXPECT_EQ(f.run(), kOutputMenu);
+  EXPECT_EQ(f.os.printer.openedRun.dataSetName, "RUN1");
+  EXPECT_EQ(f.os.printer.openedRun.date, "12-20-2026");
+  EXPECT_EQ(f.os.printer.openedRun.time, "23:59:58");
+}
+
+// The file a run made is shown when the run ends, on the row above the
+// menu's prompt, by the menu that follows the output actions menu only.
+TEST(PrinterRun, TheFileARunMadeIsShownAboveThePromptOfTheNextMenu) {
+  const std::string path = "REPORTS/2025-12-20_04-26-40_RUN1.pdf";
+  const std::string longPath = "REPORTS/" + std::string(90, 'x') + ".pdf";
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string made;
+    int menu;
+    std::string shown;
+  } cases[] = {
+      {"leaving with 8", "2n\r8", path, kDataOutputMenu, path},
+      {"leaving with 9", "2n\r9", path, kMainMenu, path},
+      {"a report printed first", "2n\r1" "8", path, kDataOutputMenu, path},
+      {"the next menu clears it", "2n\r96", path, kDataOutputMenu, ""},
+      {"a target that makes no file", "2n\r9", "", kMainMenu, ""},
+      {"output to the screen", "39", path, kMainMenu, ""},
+      {"cut before the last column", "2n\r9", longPath, kMainMenu, longPath.substr(0, 79)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputFixture f;
+    f.os.printer.made = c.made;
+    f.os.keys.press(c.keys);
+    EXPECT_EQ(f.run(), c.menu);
+    EXPECT_EQ(f.row(24), c.shown);
+    EXPECT_EQ(f.row(25), "M12");  // the prompt where it always is, the cursor after it
+    EXPECT_EQ(f.p.screen.cursorRow(), 25);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(f.p.screen.at(24, 1).fg, f.p.setup.normalColour);
+    }
+  }
+}
+
 // Between two printed outputs two lines of paper; on a page that has no room
 // for them a form feed instead, and the new page starts unused.
 TEST(AfterOutput, FeedLinesOrANewPageBetweenPrintedOutputs) {
