@@ -1,0 +1,1 @@
+// Placeholder: the command-line tools' host file door.
