@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "config/language_items.h"
 #include "data/reading_pictures.h"
 #include "link/config_block.h"
-#include "messages/language_file.h"
 #include "platform/device_map.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/linux_printer.h"

@@ -111,26 +111,35 @@ std::string Joined(std::initializer_list<const std::string*> words) {
   return text;
 }
 
-void SetIntervalUnit(DataSet& d, const BlockTexts& t) {
+}  // namespace
+
+BlockTexts BlockTextsOf(const MessageTable& messages) {
+  return {messages(40), messages(41), messages(42), messages(65),
+          {messages(234), messages(188), messages(189), messages(190), messages(191), messages(199), messages(200)}};
+}
+
+void SetDurationHeadings(DataSet& d, const BlockTexts& t) {
   if (d.intervalSeconds < 60) {
-    d.intervalInUnit = d.intervalSeconds;
-    d.intervalUnitLabel = t.second;
     d.durationHeading = d.shortDurationHeading = Joined({&t.hour, &t.minute, &t.second});
     return;
   }
   d.durationHeading = Joined({&t.day, &t.hour, &t.minute, &t.second});
-  if (d.intervalSeconds < 3600) {
+  d.shortDurationHeading = d.intervalSeconds < 3600 ? Joined({&t.day, &t.hour, &t.minute}) : Joined({&t.day, &t.hour});
+}
+
+void SetIntervalUnit(DataSet& d, const BlockTexts& t) {
+  SetDurationHeadings(d, t);
+  if (d.intervalSeconds < 60) {
+    d.intervalInUnit = d.intervalSeconds;
+    d.intervalUnitLabel = t.second;
+  } else if (d.intervalSeconds < 3600) {
     d.intervalInUnit = ToInteger(d.intervalSeconds / 60.0);
     d.intervalUnitLabel = t.minute;
-    d.shortDurationHeading = Joined({&t.day, &t.hour, &t.minute});
   } else {
     d.intervalInUnit = ToInteger(d.intervalSeconds / 3600.0);
     d.intervalUnitLabel = t.hour;
-    d.shortDurationHeading = Joined({&t.day, &t.hour});
   }
 }
-
-}  // namespace
 
 int AnnouncedReadingCount(const ConfigBlock& b) { return 256 * b[32] + b[33]; }
 

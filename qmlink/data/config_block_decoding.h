@@ -8,6 +8,7 @@
 #include <string>
 
 #include "records/dataset.h"
+#include "records/message_table.h"
 #include "records/setup_records.h"
 
 namespace qm {
@@ -19,6 +20,8 @@ struct BlockTexts {
   std::string second, minute, hour, day;  // the interval's unit and the duration headings
   std::array<std::string, 7> units;       // the units a block names by code 0 to 6
 };
+// The words of the message table that a decoded block holds.
+BlockTexts BlockTextsOf(const MessageTable& messages);
 
 // The readings the block announces (bytes 32 and 33, high byte first).
 int AnnouncedReadingCount(const ConfigBlock& b);
@@ -42,6 +45,13 @@ void DecodeConfigBlock(DataSet& d, const QuantityTypes& types, const BlockTexts&
 // name and a unit taken from the setup. A block that cannot be decoded keeps
 // every value as it was. Nothing is done without a data set.
 void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockTexts& texts);
+
+// The interval in its unit (seconds below a minute, minutes below an hour,
+// else hours) and its label, and the duration headings, from intervalSeconds.
+void SetIntervalUnit(DataSet& d, const BlockTexts& texts);
+// The duration headings alone, for a data set that brings its interval's
+// unit with it.
+void SetDurationHeadings(DataSet& d, const BlockTexts& texts);
 
 // The measured quantity from the setup's type tables / from the block itself.
 void TypeFromCode(DataSet& d, const QuantityTypes& types);

@@ -8,6 +8,7 @@
 #include "config/item_reader.h"
 #include "config/textforms.h"
 #include "data/config_block_decoding.h"
+#include "data/item_lines.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -63,35 +64,6 @@ int BlockValue(ItemReader& reader) {
     throw RunTimeError(kBadDataFile, "a configuration block value of " + PlainForm(value) + ", not 0 to 255");
   return static_cast<int>(value);
 }
-
-// Counts the lines of a data file as its items are read (one item a line)
-// and says in a failure's detail which line was at fault and why.
-class LineCounter {
- public:
-  explicit LineCounter(std::string_view fileName) : fileName_(fileName) {}
-
-  // Reads the next line's item; `fileEnds` says what a file that ends there lacks.
-  template <class F>
-  auto read(F&& readItem, const std::string& fileEnds) -> decltype(readItem()) {
-    ++line_;
-    try {
-      return readItem();
-    } catch (RunTimeError& e) {
-      if (e.number == kInputPastEnd) e.detail = "the file ends before " + fileEnds;
-      e.detail = where() + (e.detail.empty() ? "" : ": " + e.detail);
-      throw;
-    }
-  }
-
- private:
-  std::string where() const {
-    const std::string line = "line " + std::to_string(line_);
-    return fileName_.empty() ? line : std::string(fileName_) + ", " + line;
-  }
-
-  std::string_view fileName_;
-  int line_ = 0;
-};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "config/textforms.h"
@@ -79,6 +80,19 @@ void ChooseReadingFormat(DataSet& d) {
   for (const Pictures& row : kPictures)
     if (largest < row.below) return Use(d, row);
   Use(d, kLargest);
+}
+
+bool ChooseReadingFormatWithDecimals(DataSet& d, int decimals) {
+  const auto decimalsOf = [](std::string_view picture) {
+    const size_t point = picture.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
+  };
+  for (const Pictures* row : {&kPictures[0], &kPictures[1], &kPictures[2], &kPictures[3], &kPictures[4], &kLargest}) {
+    if (decimalsOf(row->reading) != decimals) continue;
+    Use(d, *row);
+    return true;
+  }
+  return false;
 }
 
 DurationTexts FormatDuration(const DataSet& d, float durationTicks) {

@@ -10,6 +10,9 @@ namespace qm {
 // readingFormat, shortReadingFormat and readingFormatCode from the largest
 // value a reading can show.
 void ChooseReadingFormat(DataSet& d);
+// The same pictures chosen by the decimals of the reading picture, for values
+// already written in one; false, and nothing changed, when no picture has them.
+bool ChooseReadingFormatWithDecimals(DataSet& d, int decimals);
 
 struct DurationTexts {
   std::string durationText;       // long form

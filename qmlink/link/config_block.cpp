@@ -39,11 +39,6 @@ void CheckConfigBlock(Program& p, bool forLiveDisplay) {
   }
 }
 
-BlockTexts BlockTextsOf(const MessageTable& messages) {
-  return {messages(40), messages(41), messages(42), messages(65),
-          {messages(234), messages(188), messages(189), messages(190), messages(191), messages(199), messages(200)}};
-}
-
 void DecodeConfigBlock(Program& p) { DecodeConfigBlock(p.data, p.setup.types, BlockTextsOf(p.messages)); }
 
 void DecodeConfigBlockAgain(Program& p) {

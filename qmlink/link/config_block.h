@@ -12,8 +12,6 @@ namespace qm {
 // entering the main menu (a MenuTransfer) after the raw dump, for an unknown
 // kind and, outside the live display, for a block that announces no readings.
 void CheckConfigBlock(Program& p, bool forLiveDisplay = false);
-// The words of the message table that a decoded block holds.
-BlockTexts BlockTextsOf(const MessageTable& messages);
 // The block of p.data decoded with the setup's type tables and the message
 // table; see the DataSet forms for the errors and what stays.
 void DecodeConfigBlock(Program& p);

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "config/language_items.h"
 #include "control.h"
-#include "messages/language_file.h"
 
 namespace qm {
 namespace {

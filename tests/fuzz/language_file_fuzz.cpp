@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "messages/language_file.h"
+#include "config/language_items.h"
 #include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "config/language_items.h"
 #include "config/setup_files.h"
 #include "install/install_dir.h"
-#include "messages/language_file.h"
 #include "platform/device_map.h"
 #include "unit/config/error_number.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "config/language_items.h"
 #include "config/setup_files.h"
 #include "install/install_dir.h"
-#include "messages/language_file.h"
 #include "support/program_fixture.h"
 #include "ui/console.h"
 #include "ui/menu_drawing.h"

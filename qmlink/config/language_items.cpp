@@ -1,4 +1,4 @@
-#include "messages/language_file.h"
+#include "config/language_items.h"
 
 #include "config/item_reader.h"
 #include "config/textforms.h"

@@ -1,4 +1,4 @@
-#include "messages/language_file.h"
+#include "config/language_items.h"
 
 #include <gtest/gtest.h>
 

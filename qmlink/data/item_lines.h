@@ -1,0 +1,39 @@
+#pragma once
+// The lines of a file of one item a line, counted as its items are read, so
+// that a failure's detail says which line was at fault and why
+// ("DATA\RUN7.DAT, line 52: the file ends before its 65535 readings").
+#include <string>
+#include <string_view>
+
+#include "platform/runtime_error.h"
+
+namespace qm {
+
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view fileName) : fileName_(fileName) {}
+
+  // Reads the next line's item; `fileEnds` says what a file that ends there lacks.
+  template <class F>
+  auto read(F&& readItem, const std::string& fileEnds) -> decltype(readItem()) {
+    ++line_;
+    try {
+      return readItem();
+    } catch (RunTimeError& e) {
+      if (e.number == kInputPastEnd) e.detail = "the file ends before " + fileEnds;
+      e.detail = where() + (e.detail.empty() ? "" : ": " + e.detail);
+      throw;
+    }
+  }
+
+ private:
+  std::string where() const {
+    const std::string line = "line " + std::to_string(line_);
+    return fileName_.empty() ? line : std::string(fileName_) + ", " + line;
+  }
+
+  std::string_view fileName_;
+  int line_ = 0;
+};
+
+}  // namespace qm
