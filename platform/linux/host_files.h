@@ -1,0 +1,56 @@
+#pragma once
+// The command-line tools' door to host paths: reading a data file whole,
+// writing a new file that never replaces a good one half-written, finding a
+// name without regard to case, and standard output.
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qm::host {
+
+// A host operation that failed; what() is "PATH: reason" in plain words.
+struct HostFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The content of a regular file, read whole. A directory, FIFO or device is
+// refused without blocking on it, and so is a file above maxBytes.
+std::string ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+bool IsDirectory(const std::string& path);
+bool Exists(const std::string& path);
+
+// The path of the entry of `dir` named `name` in any case; none when there is none.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name);
+
+// The directory the running program was started from (its real path).
+std::string ExecutableDirectory();
+
+// Everything to standard output; a failure (a closed pipe) is a HostFileError.
+void WriteStandardOutput(std::string_view bytes);
+
+// A new file made under a temporary name beside `target` and given its name
+// only when complete. Without `force` an existing name is never replaced;
+// with it the name is replaced in one step. Dropped unplaced, the temporary
+// file is removed.
+class NewFile {
+ public:
+  explicit NewFile(std::string target);
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Where a writer that opens files by path writes the content.
+  const std::string& temporaryPath() const { return temporary_; }
+  void write(std::string_view bytes);
+  // Flushes the content and gives it its name.
+  void place(bool force);
+
+ private:
+  std::string target_, temporary_;
+  int fd_ = -1;
+};
+
+}  // namespace qm::host

@@ -1,0 +1,270 @@
+#include "qmdata/commands.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/host_files.h"
+#include "platform/runtime_error.h"
+#include "qmdata/civil_time.h"
+#include "qmdata/csv_output.h"
+#include "qmdata/info_output.h"
+#include "qmdata/input_files.h"
+#include "qmdata/plot_output.h"
+
+namespace qmdata {
+namespace {
+
+constexpr int kFileFailed = 1;
+constexpr int kUsage = 2;
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What every subcommand takes.
+struct CommonOptions {
+  std::vector<std::string> files;
+  std::string output;  // empty: standard output
+  bool force = false;
+  std::optional<std::string> setup;
+};
+
+// How the readings are put on the civil clock, and the offset.
+struct ReadingOptions {
+  std::string start;
+  bool endedAtTransfer = false;
+  std::string offset;
+};
+
+void AddCommon(CLI::App& c, CommonOptions& o) {
+  c.add_option("files", o.files, "data (.DAT) or export (.EXP) files")->required();
+  c.add_option("-o,--output", o.output, "the file or directory to write instead of standard output");
+  c.add_flag("--force", o.force, "replace an existing file");
+  c.add_option("--setup", o.setup, "the qmlink working directory whose SETUP.PGM names the quantities");
+}
+
+void AddReadingOptions(CLI::App& c, ReadingOptions& r) {
+  auto* start = c.add_option("--start", r.start, "the first reading's moment, 2026-12-20T08:00:00");
+  auto* ended = c.add_flag("--ended-at-transfer", r.endedAtTransfer,
+                           "take the transfer's date and time as the last reading's moment");
+  start->excludes(ended);
+  c.add_option("--offset", r.offset, "an offset in display units added to every reading");
+}
+
+// Reports a file's failure and carries on with the next.
+class FileRun {
+ public:
+  template <typename Work>
+  void each(const std::vector<std::string>& files, Work work) {
+    for (const std::string& path : files) {
+      try {
+        work(path);
+      } catch (const UsageError&) {
+        throw;
+      } catch (...) {
+        std::cerr << "qmdata: " << FailureLine(path, std::current_exception()) << "\n";
+        status_ = kFileFailed;
+      }
+    }
+  }
+  void failed() { status_ = kFileFailed; }
+  int status() const { return status_; }
+
+ private:
+  int status_ = 0;
+};
+
+std::optional<double> OffsetValue(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) throw UsageError("--offset: not a number: " + text);
+  return v;
+}
+
+// The offset applied as the offset screen applies it.
+void ApplyOffsetTo(InputFile& f, std::optional<double> offset) {
+  if (!offset) return;
+  try {
+    qm::ApplyOffset(f.file.data, *offset);
+  } catch (const qm::RunTimeError& e) {
+    if (e.number != qm::kOverflow) throw;
+    throw qm::host::HostFileError(f.path + ": the offset would carry a reading beyond the instrument's range");
+  }
+}
+
+std::optional<double> FirstReadingTime(const ReadingOptions& r, const qm::DataSet& d, const std::string& path) {
+  if (!r.start.empty()) return ParseIsoMoment(r.start);
+  if (!r.endedAtTransfer) return std::nullopt;
+  const auto transfer = TransferMoment(d.transferDate, d.transferTime);
+  if (!transfer) throw qm::host::HostFileError(path + ": the file holds no transfer date and time");
+  const double lastSeconds = d.ticksPerSecond ? static_cast<double>(std::max(d.lastReadingIndex, 0)) *
+                                                    d.intervalTicks / d.ticksPerSecond
+                                              : 0;
+  return *transfer - lastSeconds;
+}
+
+void CheckStart(const ReadingOptions& r) {
+  if (!r.start.empty() && !ParseIsoMoment(r.start))
+    throw UsageError("--start: not a date and time such as 2026-12-20T08:00:00: " + r.start);
+}
+
+// A new file at `target` written by `fill`, refused when the name is taken without --force.
+template <typename Fill>
+void WriteNewFile(const std::string& target, bool force, Fill fill) {
+  if (!force && qm::host::Exists(target))
+    throw qm::host::HostFileError(target + ": exists already (--force replaces it)");
+  qm::host::NewFile file(target);
+  fill(file);
+  file.place(force);
+}
+
+int Info(const CommonOptions& o, bool json, SetupWordsCache& setups) {
+  FileRun run;
+  std::string all;
+  bool first = true;
+  run.each(o.files, [&](const std::string& path) {
+    const InputFile f = ReadInputFile(path, setups);
+    if (json) {
+      all += InfoJson(f);
+    } else {
+      if (!first) all += "\n";
+      all += InfoText(f);
+    }
+    first = false;
+  });
+  if (o.output.empty()) {
+    qm::host::WriteStandardOutput(all);
+  } else {
+    run.each({o.output}, [&](const std::string& target) {
+      WriteNewFile(target, o.force, [&](qm::host::NewFile& file) { file.write(all); });
+    });
+  }
+  return run.status();
+}
+
+int Csv(const CommonOptions& o, const ReadingOptions& r, SetupWordsCache& setups) {
+  const bool toDirectory = !o.output.empty() && qm::host::IsDirectory(o.output);
+  if (o.files.size() > 1 && !toDirectory)
+    throw UsageError("csv of several files needs -o DIR (one NAME.csv each)");
+  CheckStart(r);
+  const auto offset = OffsetValue(r.offset);
+  FileRun run;
+  run.each(o.files, [&](const std::string& path) {
+    InputFile f = ReadInputFile(path, setups);
+    ApplyOffsetTo(f, offset);
+    const auto firstTime = FirstReadingTime(r, f.file.data, path);
+    if (o.output.empty()) {
+      WriteCsv(f.file.data, firstTime, qm::host::WriteStandardOutput);
+      return;
+    }
+    const std::string target = toDirectory ? o.output + "/" + f.name + ".csv" : o.output;
+    WriteNewFile(target, o.force, [&](qm::host::NewFile& file) {
+      WriteCsv(f.file.data, firstTime, [&](std::string_view bytes) { file.write(bytes); });
+    });
+  });
+  return run.status();
+}
+
+PlotFormat FormatOf(const std::string& path) {
+  const auto dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "png") return PlotFormat::Png;
+  if (ext == "svg") return PlotFormat::Svg;
+  if (ext == "pdf") return PlotFormat::Pdf;
+  throw UsageError("-o " + path + ": a plot is a .png, .svg or .pdf file");
+}
+
+struct PlotChoices {
+  std::string average, title;
+  int window = 0;
+};
+
+int Plot(const CommonOptions& o, const ReadingOptions& r, const PlotChoices& c, SetupWordsCache& setups) {
+  if (o.output.empty()) throw UsageError("plot needs -o OUT.png, OUT.svg or OUT.pdf");
+  PlotOptions options;
+  options.format = FormatOf(o.output);
+  options.title = c.title;
+  if (!c.average.empty()) options.averagePeriod = c.average;
+  if (c.window > 0) options.window = c.window;
+  CheckStart(r);
+  const auto offset = OffsetValue(r.offset);
+  FileRun run;
+  std::vector<InputFile> inputs;
+  inputs.reserve(o.files.size());
+  std::vector<std::optional<double>> times;
+  run.each(o.files, [&](const std::string& path) {
+    InputFile f = ReadInputFile(path, setups);
+    ApplyOffsetTo(f, offset);
+    times.push_back(FirstReadingTime(r, f.file.data, path));
+    inputs.push_back(std::move(f));
+  });
+  if (inputs.empty()) return kFileFailed;
+  std::vector<PlotSeries> series;
+  for (std::size_t i = 0; i < inputs.size(); ++i) series.push_back({inputs[i].name, &inputs[i].file.data, times[i]});
+  run.each({o.output}, [&](const std::string& target) {
+    WriteNewFile(target, o.force, [&](qm::host::NewFile& file) {
+      try {
+        WritePlot(series, options, file.temporaryPath());
+      } catch (const PlotError& e) {
+        throw qm::host::HostFileError(target + ": " + e.what());
+      }
+    });
+  });
+  return run.status();
+}
+
+}  // namespace
+
+int RunCommand(int argc, char** argv) {
+  CLI::App app{"qmdata: QM-7 data and export files as text, CSV and plots", "qmdata"};
+  app.set_version_flag("--version", std::string("qmdata ") + QM_VERSION);
+  app.require_subcommand(1);
+  CommonOptions common;
+  ReadingOptions reading;
+  PlotChoices plot;
+  bool json = false;
+
+  auto* info = app.add_subcommand("info", "what each file holds, one block a file");
+  AddCommon(*info, common);
+  info->add_flag("--json", json, "one JSON object a file, one a line");
+
+  auto* csv = app.add_subcommand("csv", "the readings as CSV, one row a reading");
+  AddCommon(*csv, common);
+  AddReadingOptions(*csv, reading);
+
+  auto* plt = app.add_subcommand("plot", "the readings as a picture (.png, .svg, .pdf)");
+  AddCommon(*plt, common);
+  AddReadingOptions(*plt, reading);
+  plt->add_option("--average", plot.average, "each point the average over this period, as the table (0:1:0)");
+  plt->add_option("--window", plot.window, "mark the lowest and highest moving average of N readings")
+      ->check(CLI::PositiveNumber);
+  plt->add_option("--title", plot.title, "the title instead of the identification texts");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : kUsage;
+  }
+  try {
+    SetupWordsCache setups(common.setup, qm::host::ExecutableDirectory());
+    if (info->parsed()) return Info(common, json, setups);
+    if (csv->parsed()) return Csv(common, reading, setups);
+    return Plot(common, reading, plot, setups);
+  } catch (const UsageError& e) {
+    std::cerr << "qmdata: " << e.what() << "\n";
+    return kUsage;
+  } catch (const std::exception& e) {
+    // Standard output closed, for one.
+    std::cerr << "qmdata: " << e.what() << "\n";
+    return kFileFailed;
+  }
+}
+
+}  // namespace qmdata

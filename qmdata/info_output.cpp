@@ -1,0 +1,134 @@
+#include "qmdata/info_output.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "config/textforms.h"
+#include "data/analyses.h"
+#include "data/reading_pictures.h"
+#include "platform/cp437.h"
+#include "qmdata/civil_time.h"
+
+namespace qmdata {
+namespace {
+
+// Every figure of the block, gathered once for both forms.
+struct Facts {
+  std::string layout, id1, id2, id3, date, time, model, quantity, unit;
+  std::optional<std::string> isoTransfer;
+  double fullScale = 0, intervalSeconds = 0;
+  int decimals = 0, intervalInUnit = 0, readings = 0, overRange = 0, averageLeftOut = 0;
+  std::string intervalUnit, duration, firstElapsed, lastElapsed;
+  std::optional<double> average;
+  std::string averageText;
+};
+
+std::string Trim(std::string t) {
+  const auto a = t.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+int DecimalsOf(std::string_view picture) {
+  const auto point = picture.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
+}
+
+Facts FactsOf(const InputFile& f) {
+  const qm::DataSet& d = f.file.data;
+  const auto u = [](const std::string& t) { return qm::Cp437ToUtf8(t); };
+  Facts x;
+  x.layout = f.file.layout == qm::FileLayout::DataFile ? "data file" : "export file";
+  x.id1 = u(d.idText1);
+  x.id2 = u(d.idText2);
+  x.id3 = u(d.idText3);
+  x.date = d.transferDate;
+  x.time = d.transferTime;
+  if (const auto m = TransferMoment(d.transferDate, d.transferTime)) x.isoTransfer = IsoMomentText(*m, false);
+  x.model = u(d.modelDesignation);
+  x.quantity = u(d.currentTypeName);
+  x.unit = u(d.currentTypeUnit);
+  x.fullScale = d.fullScale;
+  x.decimals = DecimalsOf(d.readingFormat);
+  x.intervalInUnit = d.intervalInUnit;
+  x.intervalUnit = u(d.intervalUnitLabel);
+  x.intervalSeconds = d.ticksPerSecond ? static_cast<double>(d.intervalTicks) / d.ticksPerSecond : 0;
+  x.readings = d.readingCount;
+  x.duration = d.timeText3;
+  const float lastTicks = static_cast<float>(std::max(d.lastReadingIndex, 0)) * static_cast<float>(d.intervalTicks);
+  x.firstElapsed = qm::FormatDuration(d, 0).durationText;
+  x.lastElapsed = qm::FormatDuration(d, lastTicks).durationText;
+  for (int i = 0; i <= d.lastReadingIndex; ++i)
+    if (d.readings[static_cast<std::size_t>(i)] - d.offsetCounts == d.overRangeCount) ++x.overRange;
+  const qm::AverageResult a = qm::WholeDataSetAverageOf(d);
+  x.averageLeftOut = a.skippedCount;
+  if (std::isfinite(a.resultValue)) {
+    // As the whole-data-set report writes it: the reading picture with two more whole places.
+    x.averageText = Trim(qm::PictureForm("##" + d.readingFormat, a.resultValue));
+    x.average = qm::TextToNumber(x.averageText);
+  }
+  return x;
+}
+
+std::string NumberText(double v) { return Trim(qm::ShortForm(v)); }
+
+}  // namespace
+
+std::string InfoText(const InputFile& f) {
+  const Facts x = FactsOf(f);
+  std::string t;
+  const auto line = [&](std::string_view label, const std::string& value) {
+    t.append(label).append(": ").append(value).push_back('\n');
+  };
+  line("file", f.path);
+  line("layout", x.layout);
+  line("identification 1", x.id1);
+  line("identification 2", x.id2);
+  line("identification 3", x.id3);
+  line("transfer", x.date + " " + x.time + (x.isoTransfer ? " (" + *x.isoTransfer + ")" : ""));
+  line("model", x.model);
+  line("quantity", x.quantity);
+  line("unit", x.unit);
+  line("full scale", NumberText(x.fullScale) + " " + x.unit);
+  line("decimals", std::to_string(x.decimals));
+  line("interval", std::to_string(x.intervalInUnit) + " " + x.intervalUnit + " (" + NumberText(x.intervalSeconds) + " s)");
+  line("readings", std::to_string(x.readings));
+  line("duration", x.duration);
+  line("first reading", x.firstElapsed);
+  line("last reading", x.lastElapsed);
+  line("over range", std::to_string(x.overRange));
+  line("average", (x.average ? x.averageText + " " + x.unit : std::string("none")) + " (" +
+                      std::to_string(x.averageLeftOut) + " readings left out)");
+  return t;
+}
+
+std::string InfoJson(const InputFile& f) {
+  const Facts x = FactsOf(f);
+  nlohmann::ordered_json j;
+  j["file"] = f.path;
+  j["layout"] = x.layout;
+  j["identification"] = {x.id1, x.id2, x.id3};
+  j["transfer_date"] = x.date;
+  j["transfer_time"] = x.time;
+  j["transfer"] = x.isoTransfer ? nlohmann::ordered_json(*x.isoTransfer) : nlohmann::ordered_json();
+  j["model"] = x.model;
+  j["quantity"] = x.quantity;
+  j["unit"] = x.unit;
+  j["full_scale"] = x.fullScale;
+  j["decimals"] = x.decimals;
+  j["interval"] = x.intervalInUnit;
+  j["interval_unit"] = x.intervalUnit;
+  j["interval_s"] = x.intervalSeconds;
+  j["readings"] = x.readings;
+  j["duration"] = x.duration;
+  j["first_reading"] = x.firstElapsed;
+  j["last_reading"] = x.lastElapsed;
+  j["over_range"] = x.overRange;
+  j["average"] = x.average ? nlohmann::ordered_json(*x.average) : nlohmann::ordered_json();
+  j["average_text"] = x.averageText;
+  j["average_left_out"] = x.averageLeftOut;
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace qmdata

@@ -1,0 +1,14 @@
+#pragma once
+// What a data set is, in a block of "label: value" lines or one JSON object.
+#include <string>
+
+#include "qmdata/input_files.h"
+
+namespace qmdata {
+
+// The block for one file, each line ended by "\n", without the blank line between blocks.
+std::string InfoText(const InputFile& f);
+// One line of JSON, ended by "\n".
+std::string InfoJson(const InputFile& f);
+
+}  // namespace qmdata

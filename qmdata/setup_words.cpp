@@ -1,0 +1,63 @@
+#include "qmdata/setup_words.h"
+
+#include "config/language_items.h"
+#include "config/setup_files.h"
+#include "platform/linux/host_files.h"
+#include "records/message_table.h"
+
+namespace qmdata {
+namespace {
+
+// Setup and language files are a few kilobytes.
+constexpr std::size_t kMaxSetupBytes = 1 << 20;
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool HoldsSetup(const std::string& dir) {
+  return qm::host::FindIgnoringCase(dir, qm::kProgramSetupFile).has_value();
+}
+
+}  // namespace
+
+SetupWords BuiltInWords() {
+  SetupWords w;
+  w.texts = {"Sec", "Min", "Hrs", "Days", {"PPM", "PPB", "%", "%LEL", "mg/m3", "%VOL", "mV"}};
+  return w;
+}
+
+std::optional<std::string> SetupDirectoryFor(const std::optional<std::string>& given, const std::string& filePath,
+                                             const std::string& programDirectory) {
+  if (given) return given;
+  if (HoldsSetup(".")) return ".";
+  const std::string own = DirectoryOf(filePath);
+  // run/DATA/X.DAT: the working directory is run/.
+  const std::string above = own + "/..";
+  if (HoldsSetup(above)) return above;
+  if (HoldsSetup(own)) return own;
+  const std::string installed = programDirectory + "/../share/qmlink";
+  if (HoldsSetup(installed)) return installed;
+  return std::nullopt;
+}
+
+SetupWords ReadSetupWords(const std::string& dir) {
+  SetupWords words = BuiltInWords();
+  const auto setupPath = qm::host::FindIgnoringCase(dir, qm::kProgramSetupFile);
+  if (!setupPath) throw qm::host::HostFileError(dir + "/" + qm::kProgramSetupFile + ": no such file");
+  qm::ProgramSetup setup;
+  int check = 0;
+  qm::ParseProgramSetup(qm::host::ReadRegularFile(*setupPath, kMaxSetupBytes), setup, check);
+  words.types = setup.types;
+  const auto languagePath = qm::host::FindIgnoringCase(dir, setup.languageFile);
+  if (languagePath) {
+    qm::MessageTable messages;
+    qm::ReadLanguageItems(qm::host::ReadRegularFile(*languagePath, kMaxSetupBytes), messages);
+    words.texts = qm::BlockTextsOf(messages);
+  }
+  return words;
+}
+
+}  // namespace qmdata

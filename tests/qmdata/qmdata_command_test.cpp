@@ -1,0 +1,302 @@
+// The built qmdata command run as a user runs it, on data files written by
+// the core into a temporary directory, and compared with qmlink's reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/textforms.h"
+#include "data/analyses.h"
+#include "data/config_block_decoding.h"
+#include "data/data_file.h"
+#include "reports/analysis_reports.h"
+#include "unit/reports/report_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A data set as an instrument sends it: one- (kind 81) or two-byte (144)
+// readings, ticks per second and the interval in ticks.
+struct SetCase {
+  const char* name;
+  int kind, ticksPerSecond, intervalTicks, count;
+  double offset;
+  std::vector<int> overRangeAt;  // reading indexes sent at the over-range count
+};
+
+qm::DataSet SentDataSet(const SetCase& c) {
+  qm::DataSet d;
+  d.transferDate = "12-20-2026";
+  d.transferTime = "08:00:00";
+  d.idText1 = "SITE, \"A\"";
+  d.idText2 = "ROOM 2";
+  d.idText3 = "1205";
+  auto& b = d.configBlock;
+  b[0] = c.kind, b[1] = 0x20, b[2] = 0x10, b[3] = 0x12, b[4] = 0x05, b[6] = 0x05;
+  b[7] = c.ticksPerSecond, b[8] = c.intervalTicks / 256, b[9] = c.intervalTicks % 256;
+  b[10] = 2, b[11] = 5, b[12] = 1;
+  b[32] = c.count / 256, b[33] = c.count % 256;
+  qm::CheckConfigBlock(d, true);
+  const int top = c.kind == 144 ? 999 : 199;
+  for (int i = 0; i < c.count; ++i) d.readings[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i * 37) % top);
+  for (const int i : c.overRangeAt) d.readings[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(d.overRangeCount);
+  return d;
+}
+
+// The data set as qmlink holds it after a load and an offset.
+qm::DataSet Decoded(qm::DataSet d, double offset) {
+  qm::DecodeConfigBlock(d, {}, {"Sec", "Min", "Hrs", "Days", {"PPM", "PPB", "%", "%LEL", "mg/m3", "%VOL", "mV"}});
+  if (offset != 0) qm::ApplyOffset(d, offset);
+  return d;
+}
+
+struct QmdataCommand : ::testing::Test {
+  QmdataCommand() {
+    dir = fs::temp_directory_path() / ("qmdata_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~QmdataCommand() override {
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const auto& e : fs::directory_iterator(dir, ignored))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir, ignored);
+  }
+  CommandRun qmdata(const std::string& args) const {
+    const std::string command = std::string(QMDATA_BINARY) + " " + args + " --setup " + QM_INSTALL_DIR + " >" +
+                                (dir / "out").string() + " 2>" + (dir / "err").string() + " </dev/null";
+    CommandRun r;
+    r.status = WEXITSTATUS(std::system(command.c_str()));
+    r.out = Slurp(dir / "out");
+    r.err = Slurp(dir / "err");
+    return r;
+  }
+  fs::path file(const std::string& name, const std::string& bytes) const {
+    Spit(dir / name, bytes);
+    return dir / name;
+  }
+  // One column of a CSV file as Python's csv module reads it.
+  std::vector<std::string> column(const fs::path& csv, const std::string& name) const {
+    const std::string command = std::string("python3 ") + QMDATA_TEST_DIR + "/csv_column.py " + csv.string() + " " +
+                                name + " >" + (dir / "column").string();
+    EXPECT_EQ(std::system(command.c_str()), 0) << csv;
+    return Lines(Slurp(dir / "column"));
+  }
+  fs::path dir;
+};
+
+// The table's cells for a period of one reading, each trimmed; a cell without
+// a usable reading is empty.
+std::vector<std::string> TableCells(const qm::DataSet& d) {
+  qm::test::ReportFixture f;
+  f.p.data = d;
+  f.printerOutput();
+  f.p.range.windowStart = 0;
+  f.p.range.windowEnd = d.readingCount;
+  f.p.range.period = 1;
+  f.p.range.periodText = "  0:00:01";
+  qm::PrintTable(f.p);
+  std::vector<std::string> cells;
+  const auto lines = f.printedLines();
+  // Each row: its time and a blank, then the cells in the width of their picture.
+  const std::size_t width = d.readingFormat.size() + 1;
+  for (std::size_t l = 4; l < lines.size(); ++l) {
+    const std::string& row = lines[l];
+    const std::size_t time = row.find_first_not_of(' ');
+    // The headings of later pages are no rows.
+    if (time == std::string::npos || row.find_first_not_of("0123456789:", time) != row.find(' ', time)) continue;
+    for (std::size_t at = row.find(' ', time) + 1; at + width <= row.size(); at += width) {
+      std::string cell = row.substr(at, width);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cells.push_back(cell == "******" ? "" : cell);
+    }
+  }
+  return cells;
+}
+
+const SetCase kSets[] = {
+    {"one_byte_seconds", 81, 1, 10, 12, 0, {}},
+    {"two_byte_hours", 144, 1, 7200, 30, 0, {}},
+    {"one_reading", 81, 1, 10, 1, 0, {}},
+    {"offset", 144, 1, 60, 40, 1.5, {}},
+    {"over_range", 81, 1, 10, 25, 0, {3, 4, 10}},
+    {"full_memory", 144, 1, 10, 65535, 0, {100, 65534}},
+};
+
+// Every value of the CSV is the table's cell, read back through Python's csv module.
+TEST_F(QmdataCommand, CsvValuesAreTheTableCells) {
+  for (const SetCase& c : kSets) {
+    SCOPED_TRACE(c.name);
+    const qm::DataSet sent = SentDataSet(c);
+    const fs::path data = file(std::string(c.name) + ".DAT", qm::FormatDataFile(sent));
+    const fs::path csv = dir / (std::string(c.name) + ".csv");
+    std::string args = "csv " + data.string() + " -o " + csv.string();
+    if (c.offset != 0) args += " --offset " + qm::PlainForm(c.offset);
+    const CommandRun r = qmdata(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const qm::DataSet held = Decoded(sent, c.offset);
+    EXPECT_EQ(column(csv, "value"), TableCells(held));
+    const auto counts = column(csv, "counts");
+    ASSERT_EQ(counts.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(counts.back(), std::to_string(sent.readings[static_cast<std::size_t>(c.count - 1)]));
+    const auto elapsed = column(csv, "elapsed_s");
+    EXPECT_DOUBLE_EQ(std::stod(elapsed.back()),
+                     static_cast<double>(c.count - 1) * c.intervalTicks / c.ticksPerSecond);
+  }
+}
+
+// --start and --ended-at-transfer put the readings on the civil clock.
+TEST_F(QmdataCommand, TimeColumnFollowsTheChosenMoment) {
+  const fs::path data = file("T.DAT", qm::FormatDataFile(SentDataSet({"t", 81, 1, 3600, 3, 0, {}})));
+  const struct {
+    std::string option, first, last;
+  } cases[] = {
+      {"--start 2026-12-20T08:00:00", "2026-12-20T08:00:00", "2026-12-20T10:00:00"},
+      {"--ended-at-transfer", "2026-12-20T06:00:00", "2026-12-20T08:00:00"},
+      {"--start 2026-12-31T23:00:00", "2026-12-31T23:00:00", "2027-01-01T01:00:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    fs::remove(dir / "t.csv");
+    const CommandRun r = qmdata("csv " + data.string() + " " + c.option + " -o " + (dir / "t.csv").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto times = column(dir / "t.csv", "time");
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times.front(), c.first);
+    EXPECT_EQ(times.back(), c.last);
+  }
+}
+
+// info's average is the figure of the whole-data-set report.
+TEST_F(QmdataCommand, InfoAverageIsTheWholeDataSetReportFigure) {
+  for (const SetCase& c : kSets) {
+    SCOPED_TRACE(c.name);
+    const qm::DataSet sent = SentDataSet(c);
+    const fs::path data = file(std::string(c.name) + ".DAT", qm::FormatDataFile(sent));
+    const CommandRun r = qmdata("info " + data.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    qm::test::ReportFixture f;
+    f.p.data = Decoded(sent, 0);
+    f.printerOutput();
+    const qm::AverageResult a = qm::WholeDataSetAverageOf(f.p.data);
+    f.p.analysis.resultValue = a.resultValue;
+    qm::PrintWholeDataSetAverage(f.p);
+    std::string figure;
+    for (const std::string& line : f.printedLines())
+      if (line.find("M169") != std::string::npos) std::istringstream(line.substr(line.find("M169") + 4)) >> figure;
+    ASSERT_FALSE(figure.empty());
+    EXPECT_NE(r.out.find("average: " + figure.substr(0, figure.find_first_not_of("0123456789.-"))), std::string::npos)
+        << r.out << figure;
+    EXPECT_NE(r.out.find("readings: " + std::to_string(c.count) + "\n"), std::string::npos) << r.out;
+  }
+}
+
+// Each bad file is named with its fault, the call ends with status 1, and
+// the good files around it are still written.
+TEST_F(QmdataCommand, BadFilesAreNamedAndTheOthersStillDone) {
+  const std::string good = qm::FormatDataFile(SentDataSet(kSets[0]));
+  std::string block300 = good;
+  block300.replace(block300.find("\r\n81\r\n") + 2, 2, "300");
+  const fs::path fifo = dir / "PIPE.DAT";
+  ASSERT_EQ(std::system(("mkfifo " + fifo.string()).c_str()), 0);
+  fs::create_directory(dir / "FOLDER.DAT");
+  const fs::path locked = file("LOCKED.DAT", good);
+  fs::permissions(locked, fs::perms::none);
+  const bool lockHolds = !std::ifstream(locked).is_open();  // root reads it anyway
+  const struct {
+    fs::path path;
+    std::string fault;
+  } bad[] = {
+      {file("SHORT.DAT", good.substr(0, good.size() - 12)), "SHORT.DAT, line"},
+      {file("BLOCK.DAT", block300), "BLOCK.DAT, line"},
+      {file("NOTES.DAT", "shopping list\r\nmilk\r\n"), "NOTES.DAT"},
+      {dir / "FOLDER.DAT", "FOLDER.DAT: is a directory"},
+      {fifo, "PIPE.DAT: is a pipe"},
+      {locked, lockHolds ? "LOCKED.DAT: permission denied" : ""},
+  };
+  const fs::path out = dir / "csv";
+  fs::create_directory(out);
+  std::string args = "csv " + file("FIRST.DAT", good).string();
+  for (const auto& b : bad) args += " " + b.path.string();
+  args += " " + file("LAST.DAT", good).string() + " -o " + out.string();
+  const CommandRun r = qmdata(args);
+  EXPECT_EQ(r.status, 1);
+  for (const auto& b : bad) {
+    if (b.fault.empty()) continue;
+    EXPECT_NE(r.err.find(b.fault), std::string::npos) << b.fault << "\n" << r.err;
+  }
+  EXPECT_TRUE(fs::exists(out / "FIRST.csv"));
+  EXPECT_TRUE(fs::exists(out / "LAST.csv"));
+  EXPECT_FALSE(fs::exists(out / "SHORT.csv"));
+}
+
+// A file is never replaced without --force, and with it in full.
+TEST_F(QmdataCommand, NothingIsOverwrittenWithoutForce) {
+  const fs::path data = file("RUN1.DAT", qm::FormatDataFile(SentDataSet(kSets[0])));
+  const fs::path target = file("x.csv", "keep me");
+  CommandRun r = qmdata("csv " + data.string() + " -o " + target.string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("x.csv: exists already"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(target), "keep me");
+  r = qmdata("csv " + data.string() + " -o " + target.string() + " --force");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Slurp(target).substr(0, 6), "index,");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);  // no temporary file left
+}
+
+// The command line's manners: help, version and usage errors with status 2.
+TEST_F(QmdataCommand, CommandLineManners) {
+  const std::string data = file("RUN1.DAT", qm::FormatDataFile(SentDataSet(kSets[0]))).string();
+  const struct {
+    std::string args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"--help", 0, "csv", ""},
+      {"--version", 0, "qmdata " QM_VERSION, ""},
+      {"", 2, "", "subcommand"},
+      {"csv " + data + " --bogus", 2, "", "bogus"},
+      {"csv " + data + " " + data, 2, "", "-o DIR"},
+      {"csv " + data + " --start yesterday", 2, "", "--start"},
+      {"plot " + data + " -o x.bmp", 2, "", ".png"},
+      {"plot " + data, 2, "", "-o"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun r = qmdata(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
