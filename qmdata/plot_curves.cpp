@@ -61,9 +61,7 @@ double PeriodReadings(const qm::DataSet& d, const std::string& periodText) {
   }
   if (period > d.readingCount) refuse("longer than the data set");
   if (period <= 0) refuse("no time");
-  // A whole number of intervals in the interval's own unit, as the table asks.
-  const double whole = qm::NearestWhole(qm::WholePart(d.intervalInUnit * period) / d.intervalInUnit);
-  if (whole != period)
+  if (!qm::IsWholeIntervalPeriod(d, period))
     refuse("not a whole number of intervals of " + std::to_string(d.intervalInUnit) + " " + d.intervalUnitLabel);
   return period;
 }

@@ -1,5 +1,6 @@
 #include "data/elapsed_time.h"
 
+#include "config/textforms.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -24,6 +25,10 @@ double TimeToIndex(const DataSet& d, double part1, double part2, double part3) {
   if (interval < 60) return (3600 * part1 + 60 * part2 + part3) / interval;
   if (interval < 3600) return (86400 * part1 + 3600 * part2 + 60 * part3) / interval;
   return (86400 * part1 + 3600 * part2) / interval;
+}
+
+bool IsWholeIntervalPeriod(const DataSet& d, double period) {
+  return NearestWhole(WholePart(d.intervalInUnit * period) / d.intervalInUnit) == period;
 }
 
 }  // namespace qm

@@ -17,4 +17,9 @@ double ParseTimePart(std::string_view text, std::size_t& position, bool& formatE
 // readings. Error 11 when the interval is below half a second (0 s).
 double TimeToIndex(const DataSet& d, double part1, double part2, double part3);
 
+// Whether a period of `period` readings is a whole number of intervals in the
+// interval's own unit, and so a whole number of readings: what the table's
+// period must be.
+bool IsWholeIntervalPeriod(const DataSet& d, double period);
+
 }  // namespace qm

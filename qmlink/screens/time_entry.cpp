@@ -103,10 +103,7 @@ void AskPeriod(Program& p, bool tableReport) {
       Refuse(p, p.message(refusal));
       continue;
     }
-    // A whole number of intervals in the interval's own unit, and so a whole
-    // number of readings, at least one.
-    const double whole = NearestWhole(WholePart(d.intervalInUnit * r.period) / d.intervalInUnit);
-    if (whole == r.period) {
+    if (IsWholeIntervalPeriod(d, r.period)) {
       r.periodText = FormatDuration(d, static_cast<float>(r.period * d.intervalTicks)).shortDurationText;
       ClearScreen(p);
       return;
