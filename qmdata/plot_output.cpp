@@ -164,7 +164,14 @@ void DrawWindowMarks(const std::vector<WindowMark>& marks, const qm::DataSet& d,
     plline(2, x.data(), y.data());
     plwidth(1);
     const std::string label = (m.highest ? "max " : "min ") + Trimmed(qm::PictureForm(d.readingFormat, m.value));
-    plptex((x[0] + x[1]) / 2, m.highest ? m.value + lift : m.value - 1.6 * lift, 1, 0, 0.5, PlotText(label).c_str());
+    // Centred over the window, but held inside the frame near either end.
+    const double centre = (x[0] + x[1]) / 2, share = (centre - f.x.low) / (f.x.high - f.x.low);
+    const double at = share < 0.15 ? x[0] : share > 0.85 ? x[1] : centre;
+    const double just = share < 0.15 ? 0 : share > 0.85 ? 1 : 0.5;
+    // Above the highest window's line, below the lowest's unless that leaves the frame.
+    const double below = m.value - 1.6 * lift;
+    const double labelY = m.highest || below < f.y.low + 0.5 * lift ? m.value + lift : below;
+    plptex(at, labelY, 1, 0, just, PlotText(label).c_str());
   }
 }
 
