@@ -60,6 +60,10 @@ class FileSystem {
   // temporary files); those of a running program stay. Never fails: a
   // leftover that cannot be removed harms nothing.
   virtual void removeLeftovers(const std::string& dosPattern) = 0;
+  // The host's full name of the working directory, in the program's code
+  // page, for messages that tell the operator where a file is missing; empty
+  // where the host cannot tell.
+  virtual std::string workingDirectory() { return {}; }
 };
 
 }  // namespace qm

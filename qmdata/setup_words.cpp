@@ -3,6 +3,7 @@
 #include "config/language_items.h"
 #include "config/setup_files.h"
 #include "platform/linux/host_files.h"
+#include "platform/linux/installed_files.h"
 #include "records/message_table.h"
 
 namespace qmdata {
@@ -38,8 +39,8 @@ std::optional<std::string> SetupDirectoryFor(const std::optional<std::string>& g
   const std::string above = own + "/..";
   if (HoldsSetup(above)) return above;
   if (HoldsSetup(own)) return own;
-  const std::string installed = programDirectory + "/../share/qmlink";
-  if (HoldsSetup(installed)) return installed;
+  const auto installed = qm::host::FindShareDir(programDirectory, "qmlink");
+  if (installed && HoldsSetup(installed->string())) return installed->string();
   return std::nullopt;
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "descriptor_io.h"
+#include "platform/linux/host_files.h"
+#include "platform/linux/installed_files.h"
 #include "list_error.h"
 #include "printer_output.h"
 #include "split_text.h"
@@ -48,11 +50,24 @@ std::optional<std::string> FindInCurrentDirectory(const std::string& wanted) {
   return found;
 }
 
+// Where the installed sample of the stock file is, for the message that it is
+// missing here: the place to copy it from, or that there is none.
+std::string InstalledSampleNote(const std::string& wanted) {
+  if (const auto share = qm::host::InstalledShareDir("rn55list")) {
+    const std::string sample = (*share / wanted).string();
+    if (qm::host::Exists(sample)) return "; a sample is installed as " + sample + ": copy it here";
+  }
+  std::string places;
+  for (const auto& candidate : qm::host::InstalledShareDirCandidates("rn55list"))
+    places += (places.empty() ? "" : ", ") + (candidate / wanted).string();
+  return "; no installed sample was found either (looked for " + places + ")";
+}
+
 }  // namespace
 
 DataFile ReadDataFile(const std::string& wanted) {
   const std::optional<std::string> found = FindInCurrentDirectory(wanted);
-  if (!found) throw ListError(wanted + ": not found in the current directory");
+  if (!found) throw ListError(wanted + ": not found in the current directory" + InstalledSampleNote(wanted));
   const std::string& name = *found;
   // O_NONBLOCK: a pipe or device under this name must not stall the open.
   FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

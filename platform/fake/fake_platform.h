@@ -82,6 +82,7 @@ class FakeFiles : public FileSystem {
   std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string&) override { return freeBytes; }
   void removeLeftovers(const std::string&) override {}  // writes here leave nothing behind
+  std::string workingDirectory() override { return directory; }
 
   std::map<std::string, std::string> files;  // by upper-case DOS name
   std::set<std::string> directories;         // upper-case DOS names, listed as directories
@@ -89,6 +90,7 @@ class FakeFiles : public FileSystem {
   std::map<std::string, int> failWrite;      // name -> error number raised on write
   std::vector<std::string> writes;           // names written, in order
   std::int64_t freeBytes = 1000000;
+  std::string directory = "/home/operator/qm";  // the working directory's host name
   // Runs inside createFile just before it looks at the name: another program
   // making the file at the last moment.
   std::function<void(const std::string& name)> beforeCreate;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -493,6 +494,19 @@ std::int64_t LinuxFiles::bytesFree(const std::string& dosPattern) {
   struct statvfs info {};
   if (statvfs(dir.c_str(), &info) != 0) ThrowErrno(errno);
   return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+std::string LinuxFiles::workingDirectory() {
+  std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
+  if (!cwd) return {};
+  const std::string_view host(cwd.get());
+  std::string shown;
+  for (std::size_t pos = 0; pos < host.size();) {
+    const auto ch = DecodeUtf8(host, pos);
+    const auto byte = ch && *ch >= 0x20 && *ch != 0x7F ? UnicodeToCp437(*ch) : std::nullopt;
+    shown += byte ? static_cast<char>(*byte) : '?';
+  }
+  return shown;
 }
 
 }  // namespace qm::host

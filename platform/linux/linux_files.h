@@ -49,6 +49,8 @@ class LinuxFiles : public FileSystem {
   // and beside the targets of the links it matches. Never fails.
   void removeLeftovers(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string& dosPattern) override;
+  // The current directory (a character the code page lacks shown as "?").
+  std::string workingDirectory() override;
 
   static constexpr std::int64_t kLargestFile = 16 * 1024 * 1024;
 

@@ -19,6 +19,7 @@ class NamingFiles : public FileSystem {
   std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string& dosPattern) override;
   void removeLeftovers(const std::string& dosName) override { files_.removeLeftovers(dosName); }
+  std::string workingDirectory() override { return files_.workingDirectory(); }
 
  private:
   // Runs `operation` on `dosName`; its run-time error leaves with the names.

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "config/setup_files.h"
 #include "config/textforms.h"
@@ -22,6 +24,33 @@ int screenDimension(int value, int largest) { return std::clamp(value, 1, larges
 // the colour graphics modes with error 5.
 void ProbeDisplay(Program& p) {
   if (!p.os.display.canShowColour()) throw RunTimeError(kRefusedRequest);
+}
+
+// The advice stays clear of the last column, so the screen never scrolls.
+constexpr std::size_t kAdviceWidth = 79;
+
+// `text` in lines of at most `width` characters, broken at blanks; a word
+// longer than a line (a path without blanks) is cut into pieces of a line.
+std::vector<std::string> WrapAtBlanks(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines(1);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    std::string_view word(text.data() + pos, end - pos);
+    pos = end + 1;
+    while (!word.empty()) {
+      std::string& line = lines.back();
+      const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (room == 0 || (word.size() > room && word.size() <= width)) {
+        lines.emplace_back();
+        continue;
+      }
+      if (!line.empty()) line += ' ';
+      line += word.substr(0, room);
+      word.remove_prefix(std::min(room, word.size()));
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -77,11 +106,37 @@ void StartUpQuestions(Program& p) {
 }
 
 void StartUpFailure(Program& p, const RunTimeError& e) {
+  std::vector<std::string> lines;
   if (e.number == kBadDataFile)
-    StartUpFailureLines(p, {"Error in diskfile: " + p.currentFileName, "",
-                            "Refer to the QM-7 manual for instructions."});
-  StartUpFailureLines(p, {"Error encountered during program setup.", "",
-                          "Copy the the files from the origional QM-7 Program Diskette."});
+    lines = {"Error in diskfile: " + p.currentFileName, "", "Refer to the QM-7 manual for instructions."};
+  else
+    lines = {"Error encountered during program setup.", "",
+             "Copy the the files from the origional QM-7 Program Diskette."};
+  if (!p.currentFileName.empty()) {
+    lines.emplace_back();
+    for (std::string& line : StartUpFileAdvice(p.currentFileName, static_cast<ErrorNumber>(e.number),
+                                               p.os.files.workingDirectory()))
+      lines.push_back(std::move(line));
+  }
+  StartUpFailureLines(p, lines);
+}
+
+std::vector<std::string> StartUpFileAdvice(const std::string& fileName, ErrorNumber error,
+                                           const std::string& directory) {
+  // A path too long for a few rows keeps its end, the part the operator knows.
+  constexpr std::size_t kLongestPath = 120;
+  std::string where = "the current directory";
+  if (!directory.empty())
+    where = directory.size() <= kLongestPath ? directory : "..." + directory.substr(directory.size() - kLongestPath);
+  std::string advice;
+  if (error == kFileNotFound)
+    advice = fileName + " is missing in " + where + ": run qmlink --init here to copy the installed files.";
+  else if (error == kPermissionDenied)
+    advice = fileName + " in " + where + " cannot be read: permission denied.";
+  else
+    advice = fileName + " in " + where +
+             " is damaged: remove it, then run qmlink --init here to copy the installed one.";
+  return WrapAtBlanks(advice, kAdviceWidth);
 }
 
 void StartUpFailureLines(Program& p, const std::vector<std::string>& lines) {

@@ -19,6 +19,12 @@ void InitDefaults(Program& p);
 // loaded yet), a key, and the program end.
 [[noreturn]] void StartUpFailure(Program& p, const RunTimeError& e);
 [[noreturn]] void StartUpFailureLines(Program& p, const std::vector<std::string>& lines);
+// What to do about a start-up file that failed with `error` in the working
+// directory `directory` (its host name; empty when unknown): the file, where
+// it is missing or damaged, and the cure, wrapped at blanks into lines that
+// fit the screen's 80 columns.
+std::vector<std::string> StartUpFileAdvice(const std::string& fileName, ErrorNumber error,
+                                           const std::string& directory);
 // Closes everything, clears the screen, puts the cursor home and ends the run.
 [[noreturn]] void EndProgram(Program& p);
 

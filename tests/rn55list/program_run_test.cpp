@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "run_program.h"
 
 namespace rn55::test {
@@ -69,9 +71,15 @@ struct FailedRun {
   const char* message;
 };
 
+// The built program is not installed: the message says where a sample was looked for.
+const std::string kMissingMessage =
+    "rn55list: RN55.DAT: not found in the current directory; no installed sample was found either (looked for " +
+    (std::filesystem::path(RN55LIST_PROGRAM).parent_path() / "../share/rn55list/RN55.DAT").lexically_normal().string() +
+    ")\n";
+
 TEST_F(Rn55list, AFaultyStockFileStopsItBeforeAnyOutput) {
   const FailedRun cases[] = {
-      {"missing", nullptr, "rn55list: RN55.DAT: not found in the current directory\n"},
+      {"missing", nullptr, kMissingMessage.c_str()},
       {"directory", "/", "rn55list: RN55.DAT: not a plain file\n"},
       {"malformed line", "begin\n10.2 1\n10.5 1\n10.7 x\n",
        "rn55list: RN55.DAT line 4: \"x\" is not a stock flag: 1 is in stock, 0 is not\n"},
@@ -109,8 +117,7 @@ TEST_F(Rn55list, FindsTheStockFileWhateverTheCaseOfItsName) {
        "rn55list: RN55.DAT line 2: \"x\" is not a stock flag: 1 is in stock, 0 is not\n"},
       {"else the first in byte order", {"rn55.dat", "Rn55.dat", "RN55.dat"},
        "rn55list: RN55.dat line 2: \"x\" is not a stock flag: 1 is in stock, 0 is not\n"},
-      {"only the whole name", {"RN55.DAT.BAK", "RN55", "xrn55.dat"},
-       "rn55list: RN55.DAT: not found in the current directory\n"},
+      {"only the whole name", {"RN55.DAT.BAK", "RN55", "xrn55.dat"}, kMissingMessage.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,6 +199,20 @@ TEST_F(Rn55list, APrinterThatFailsIsReported) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.message);
   }
+}
+
+// An installation anywhere: the missing file's message names the installed sample to copy.
+TEST(Rn55listInstalled, AMissingStockFileNamesTheInstalledSample) {
+  ScratchDirectory prefix, here;
+  std::filesystem::create_directories(prefix.PathOf("bin"));
+  std::filesystem::create_directories(prefix.PathOf("share/rn55list"));
+  std::filesystem::copy_file(RN55LIST_PROGRAM, prefix.PathOf("bin/rn55list"));
+  prefix.Write("share/rn55list/RN55.DAT", kSmallFile);
+  const Outcome run = here.Run({}, {}, "", prefix.PathOf("bin/rn55list"));
+  EXPECT_EQ(run.status, 1);
+  const std::string realPrefix = std::filesystem::canonical(prefix.path()).string();
+  EXPECT_EQ(run.err, "rn55list: RN55.DAT: not found in the current directory; a sample is installed as " +
+                         realPrefix + "/share/rn55list/RN55.DAT: copy it here\n");
 }
 
 }  // namespace

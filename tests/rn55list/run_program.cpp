@@ -64,7 +64,9 @@ std::string ScratchDirectory::Read(const std::string& name) const {
 
 Outcome ScratchDirectory::Run(const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& environment,
-                              const std::string& outputPath) const {
+                              const std::string& outputPath,
+                              const std::string& program) const {
+  const std::string started = program.empty() ? kProgram : program;
   const std::string outPath = outputPath.empty() ? PathOf(".stdout") : outputPath;
   const std::string errPath = PathOf(".stderr");
   posix_spawn_file_actions_t actions;
@@ -76,15 +78,15 @@ Outcome ScratchDirectory::Run(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
 
-  std::vector<std::string> argumentTexts{kProgram};
+  std::vector<std::string> argumentTexts{started};
   argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environmentTexts = EnvironmentWith(environment);
   std::vector<char*> argv = Pointers(argumentTexts);
   std::vector<char*> envp = Pointers(environmentTexts);
   pid_t child = 0;
-  const int spawnError = posix_spawn(&child, kProgram, &actions, nullptr, argv.data(), envp.data());
+  const int spawnError = posix_spawn(&child, started.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawnError != 0) throw std::runtime_error("cannot start " + std::string(kProgram));
+  if (spawnError != 0) throw std::runtime_error("cannot start " + started);
   int status = 0;
   waitpid(child, &status, 0);
 

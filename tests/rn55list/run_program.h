@@ -28,9 +28,10 @@ class ScratchDirectory {
   // Runs rn55list here with the arguments; `environment` adds to or replaces
   // variables of this process (RN55_PRINTER is dropped unless given). An
   // empty `outputPath` collects standard output, else it goes to that path.
+  // An empty `program` is the built rn55list.
   Outcome Run(const std::vector<std::string>& arguments,
               const std::map<std::string, std::string>& environment = {},
-              const std::string& outputPath = "") const;
+              const std::string& outputPath = "", const std::string& program = "") const;
 
  private:
   std::string path_;

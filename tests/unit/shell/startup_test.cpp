@@ -55,23 +55,36 @@ TEST(StartUp, TitleBandLayout) {
 struct FailureCase {
   const char* what;
   std::function<void(fake::FakeFiles&)> damage;
-  std::vector<std::string> lines;  // rows 5 to 7
+  std::vector<std::string> lines;   // rows 5 to 7
+  std::vector<std::string> advice;  // from row 9: the file, where, and the cure
 };
 
-TEST(StartUp, FailuresShowTheFixedLinesOnRowsFiveToNine) {
+TEST(StartUp, FailuresShowTheFixedLinesThenTheFileAndItsCure) {
   const std::vector<std::string> setupLines = {"Error encountered during program setup.", "",
                                                "Copy the the files from the origional QM-7 Program Diskette."};
+  const std::vector<std::string> setupDamaged = {
+      "SETUP.PGM in /home/operator/qm is damaged: remove it, then run qmlink --init",
+      "here to copy the installed one."};
   const FailureCase cases[] = {
       {"setup count 65", [](fake::FakeFiles& fs) { fs.files["SETUP.PGM"] = test::SetupFileText({}, 65); },
-       {"Error in diskfile: SETUP.PGM", "", "Refer to the QM-7 manual for instructions."}},
+       {"Error in diskfile: SETUP.PGM", "", "Refer to the QM-7 manual for instructions."}, setupDamaged},
       {"language count wrong",
        [](fake::FakeFiles& fs) { fs.files["QM7ENG.TXT"] = test::LanguageFileText({}, 240) + "\r\n"; },
-       {"Error in diskfile: QM7ENG.TXT", "", "Refer to the QM-7 manual for instructions."}},
-      {"setup missing", [](fake::FakeFiles& fs) { fs.files.erase("SETUP.PGM"); }, setupLines},
-      {"setup short", [](fake::FakeFiles& fs) { fs.files["SETUP.PGM"] = "\"x\"\r\n80\r\n"; }, setupLines},
-      {"language missing", [](fake::FakeFiles& fs) { fs.files.erase("QM7ENG.TXT"); }, setupLines},
+       {"Error in diskfile: QM7ENG.TXT", "", "Refer to the QM-7 manual for instructions."},
+       {"QM7ENG.TXT in /home/operator/qm is damaged: remove it, then run qmlink --init",
+        "here to copy the installed one."}},
+      {"setup missing", [](fake::FakeFiles& fs) { fs.files.erase("SETUP.PGM"); }, setupLines,
+       {"SETUP.PGM is missing in /home/operator/qm: run qmlink --init here to copy the",
+        "installed files."}},
+      {"setup short", [](fake::FakeFiles& fs) { fs.files["SETUP.PGM"] = "\"x\"\r\n80\r\n"; }, setupLines,
+       setupDamaged},
+      {"language missing", [](fake::FakeFiles& fs) { fs.files.erase("QM7ENG.TXT"); }, setupLines,
+       {"QM7ENG.TXT is missing in /home/operator/qm: run qmlink --init here to copy the",
+        "installed files."}},
+      {"setup unreadable", [](fake::FakeFiles& fs) { fs.failRead["SETUP.PGM"] = kPermissionDenied; },
+       setupLines, {"SETUP.PGM in /home/operator/qm cannot be read: permission denied."}},
       {"binary garbage", [](fake::FakeFiles& fs) { fs.files["SETUP.PGM"] = std::string("\0\xff\x1a\"", 4); },
-       setupLines},
+       setupLines, setupDamaged},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,7 +93,29 @@ TEST(StartUp, FailuresShowTheFixedLinesOnRowsFiveToNine) {
     EXPECT_THROW(f.run(), fake::ScriptExhausted);  // waiting for the key
     for (int r = 0; r < 3; ++r) EXPECT_EQ(f.row(5 + r), c.lines[static_cast<size_t>(r)]);
     EXPECT_EQ(f.row(8), "");
-    EXPECT_EQ(f.row(9), "Press any key to continue.");
+    const int after = 9 + static_cast<int>(c.advice.size());
+    for (int r = 9; r < after; ++r) EXPECT_EQ(f.row(r), c.advice[static_cast<size_t>(r - 9)]);
+    EXPECT_EQ(f.row(after), "");
+    EXPECT_EQ(f.row(after + 1), "Press any key to continue.");
+  }
+}
+
+TEST(StartUp, AdviceKeepsToTheScreenWithALongDirectory) {
+  const struct {
+    const char* what;
+    std::string directory;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"unknown directory", "",
+       {"SETUP.PGM is missing in the current directory: run qmlink --init here to copy",
+        "the installed files."}},
+      {"a path longer than a row, cut to its end", "/" + std::string(200, 'd') + "/qm",
+       {"SETUP.PGM is missing in ..." + std::string(52, 'd'), std::string(65, 'd') + "/qm: run",
+        "qmlink --init here to copy the installed files."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StartUpFileAdvice("SETUP.PGM", kFileNotFound, c.directory), c.lines);
   }
 }
 

@@ -1,0 +1,28 @@
+// The share directory of an installation, found beside the program's bin/.
+#include "platform/linux/installed_files.h"
+
+#include "unit/platform/host_directory.h"
+
+namespace qm::test {
+namespace {
+
+using InstalledFilesTest = HostDirectory;
+
+TEST_F(InstalledFilesTest, FindsShareBesideBinUnderAnyPrefix) {
+  put("opt/qm/bin/qmlink", "");
+  put("opt/qm/share/qmlink/SETUP.PGM", "");
+  EXPECT_EQ(host::FindShareDir(root / "opt/qm/bin", "qmlink"), root / "opt/qm/share/qmlink");
+  // Another program's files are not this one's.
+  EXPECT_EQ(host::FindShareDir(root / "opt/qm/bin", "rn55list"), std::nullopt);
+}
+
+TEST_F(InstalledFilesTest, NamesThePlaceItLookedAtWhenThereIsNone) {
+  put("build/qmlink/qmlink", "");
+  put("build/share/qmlink", "a file, not a directory");
+  EXPECT_EQ(host::FindShareDir(root / "build/qmlink", "qmlink"), std::nullopt);
+  EXPECT_EQ(host::ShareDirCandidates(root / "build/qmlink", "qmlink"),
+            std::vector<std::filesystem::path>{root / "build/share/qmlink"});
+}
+
+}  // namespace
+}  // namespace qm::test
