@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "harness/item_file.h"
 #include "harness/terminal_session.h"
@@ -59,14 +62,42 @@ struct EmptyDir : WorkDir {
   EmptyDir() : WorkDir(false) { fs::remove(path() / "DATA"); }
 };
 
-// Skips while qmlink knows no command line (it would start the full screen).
-#define SKIP_UNLESS_COMMAND_LINE()                                                            \
-  do {                                                                                        \
-    EmptyDir probe;                                                                           \
-    auto version = RunToEnd(probe.path(), {"--version"});                                     \
-    if (!version || version->screen.find("qmlink " QM_VERSION) == std::string::npos)          \
-      GTEST_SKIP() << "the installed qmlink does not answer --version yet, so it has no --init"; \
-  } while (0)
+// A run of the installed qmlink with its output streams kept apart: its exit
+// status, standard output and standard error.
+struct Streams {
+  int status;
+  std::string out, err;
+};
+Streams RunWithStreams(const std::string& args) {
+  WorkDir scratch(false);
+  const fs::path out = scratch / "out", err = scratch / "err";
+  const std::string command = "cd '" + scratch.path().string() + "' && '" + kQmlink + "' " + args + " >'" +
+                              out.string() + "' 2>'" + err.string() + "' </dev/null";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+}
+
+TEST(InstallTree, TheCommandLineAnswersWithoutTheScreen) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* out;  // a text the output holds; nullptr: it is empty
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--help", 0, "qmlink --init [DIR]", nullptr},
+      {"--version", 0, "qmlink " QM_VERSION "\n", nullptr},
+      {"nonsense", 2, nullptr, "unexpected argument \"nonsense\""},
+      {"--help --version", 2, nullptr, "usage: qmlink"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Streams run = RunWithStreams(c.args);
+    EXPECT_EQ(run.status, c.status);
+    if (c.out) EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out; else EXPECT_EQ(run.out, "");
+    if (c.err) EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err; else EXPECT_EQ(run.err, "");
+  }
+}
 
 TEST(InstallTree, HoldsTheProgramsAndTheirFiles) {
   std::vector<std::string> expected = {
@@ -113,7 +144,6 @@ TEST(InstallTree, PointsNowhereIntoTheSourceOrBuildTree) {
 }
 
 TEST(InstallTree, InitMakesAWorkingDirectoryInWhichQmlinkReachesTheMainMenu) {
-  SKIP_UNLESS_COMMAND_LINE();
   EmptyDir work;
   auto init = RunToEnd(work.path(), {"--init"});
   ASSERT_TRUE(init) << "qmlink --init did not end";
@@ -138,7 +168,6 @@ TEST(InstallTree, InitMakesAWorkingDirectoryInWhichQmlinkReachesTheMainMenu) {
 }
 
 TEST(InstallTree, InitAgainReplacesNothing) {
-  SKIP_UNLESS_COMMAND_LINE();
   EmptyDir work;
   auto first = RunToEnd(work.path(), {"--init"});
   ASSERT_TRUE(first && first->status.code == 0);
