@@ -64,6 +64,10 @@ class FileSystem {
   // page, for messages that tell the operator where a file is missing; empty
   // where the host cannot tell.
   virtual std::string workingDirectory() { return {}; }
+  // The host's full name of the file a DOS name stands for, in the program's
+  // code page, for telling the operator where a file went; empty where the
+  // host cannot tell.
+  virtual std::string hostPath(const std::string& /*dosName*/) { return {}; }
 };
 
 }  // namespace qm

@@ -53,6 +53,7 @@ struct FieldState {
 struct MenuState {
   int currentMenu = 0;     // the menu an action and the error handler come back to
   bool keepScreen = false;  // the next entry of the same menu keeps the notice on screen
+  std::string notice;       // where a file went, shown once on the message row by the next menu's entry
   int menuChoice = 0;       // the digit value of menuKey
   std::string menuKey;
 };

@@ -94,6 +94,13 @@ bool FakeFiles::createFile(const std::string& dosName, std::string_view content)
 
 bool FakeFiles::exists(const std::string& dosName) { return files.count(upper(dosName)) != 0; }
 
+std::string FakeFiles::hostPath(const std::string& dosName) {
+  if (dosName.find(':') != std::string::npos) return {};
+  std::string path = directory + "/";
+  for (char c : dosName.starts_with('\\') ? dosName.substr(1) : dosName) path += c == '\\' ? '/' : c;
+  return path;
+}
+
 std::vector<DirEntry> FakeFiles::listEntries(const std::string& dosPattern) {
   std::string pattern = upper(dosPattern);
   std::string dir, namePattern = pattern;

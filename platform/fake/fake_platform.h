@@ -65,12 +65,14 @@ class FakeDisplay : public Display {
   void present(const ScreenBuffer& screen) override {
     ++presents;
     shown = screen;
+    if (onPresent) onPresent(screen);
   }
   void suspend() override { ++suspends; }
   void resume() override { ++resumes; }
   bool colour = true;
   int presents = 0, suspends = 0, resumes = 0;
   ScreenBuffer shown;  // as last presented: what the operator saw at the last key wait or pause
+  std::function<void(const ScreenBuffer&)> onPresent;  // called after each presentation
 };
 
 class FakeFiles : public FileSystem {
@@ -83,6 +85,8 @@ class FakeFiles : public FileSystem {
   std::int64_t bytesFree(const std::string&) override { return freeBytes; }
   void removeLeftovers(const std::string&) override {}  // writes here leave nothing behind
   std::string workingDirectory() override { return directory; }
+  // Below `directory`, "\" as "/"; a name with a drive letter leads nowhere here.
+  std::string hostPath(const std::string& dosName) override;
 
   std::map<std::string, std::string> files;  // by upper-case DOS name
   std::set<std::string> directories;         // upper-case DOS names, listed as directories

@@ -496,10 +496,10 @@ std::int64_t LinuxFiles::bytesFree(const std::string& dosPattern) {
   return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
-std::string LinuxFiles::workingDirectory() {
-  std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
-  if (!cwd) return {};
-  const std::string_view host(cwd.get());
+namespace {
+
+// A host name as the program shows it: a character the code page lacks as "?".
+std::string InCodePage(std::string_view host) {
   std::string shown;
   for (std::size_t pos = 0; pos < host.size();) {
     const auto ch = DecodeUtf8(host, pos);
@@ -507,6 +507,28 @@ std::string LinuxFiles::workingDirectory() {
     shown += byte ? static_cast<char>(*byte) : '?';
   }
   return shown;
+}
+
+}  // namespace
+
+std::string LinuxFiles::workingDirectory() {
+  std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
+  if (!cwd) return {};
+  return InCodePage(cwd.get());
+}
+
+std::string LinuxFiles::hostPath(const std::string& dosName) {
+  std::string path;
+  try {
+    const FoundFile file = LookUpFile(dosName, drives_);
+    path = Join(file.dir, file.host.value_or(file.leaf));
+  } catch (const RunTimeError&) {
+    return {};
+  }
+  if (path.starts_with("./")) path.erase(0, 2);
+  if (path.starts_with('/')) return InCodePage(path);
+  const std::string cwd = workingDirectory();
+  return cwd.empty() ? std::string() : cwd + (cwd.ends_with('/') ? "" : "/") + InCodePage(path);
 }
 
 }  // namespace qm::host

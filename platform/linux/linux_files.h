@@ -51,6 +51,10 @@ class LinuxFiles : public FileSystem {
   std::int64_t bytesFree(const std::string& dosPattern) override;
   // The current directory (a character the code page lacks shown as "?").
   std::string workingDirectory() override;
+  // The file as it is found (its name on the host when it exists under
+  // another case), below the current directory when the drive map names a
+  // relative one; empty for a name that leads nowhere.
+  std::string hostPath(const std::string& dosName) override;
 
   static constexpr std::int64_t kLargestFile = 16 * 1024 * 1024;
 

@@ -20,6 +20,7 @@ class NamingFiles : public FileSystem {
   std::int64_t bytesFree(const std::string& dosPattern) override;
   void removeLeftovers(const std::string& dosName) override { files_.removeLeftovers(dosName); }
   std::string workingDirectory() override { return files_.workingDirectory(); }
+  std::string hostPath(const std::string& dosName) override { return files_.hostPath(dosName); }
 
  private:
   // Runs `operation` on `dosName`; its run-time error leaves with the names.

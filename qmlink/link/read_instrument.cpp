@@ -3,6 +3,7 @@
 #include "records/dataset.h"
 #include "link/line_steps.h"
 #include "link/link.h"
+#include "link/transfer_progress.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 
@@ -46,10 +47,11 @@ bool ReceiveConfigBlock(Program& p) {
 }
 
 // Receives readingCount readings of one or two bytes, each byte acknowledged
-// on its own; false at a time-out.
+// on its own, with the progress line kept up; false at a time-out.
 bool ReceiveReadings(Program& p) {
   DataSet& d = p.data;
   const bool pairs = d.fullScaleCounts == 1000;
+  TransferProgress progress(p, d.readingCount);
   for (int i = 0; i < d.readingCount; ++i) {
     int bytes[2] = {0, 0};
     for (int k = 0; k < (pairs ? 2 : 1); ++k) {
@@ -59,11 +61,14 @@ bool ReceiveReadings(Program& p) {
       bytes[k] = AsReceived(p, *byte);
     }
     d.readings[static_cast<size_t>(i)] = pairs ? PairReading(bytes[0], bytes[1]) : static_cast<std::int16_t>(bytes[0]);
+    progress.received(i + 1);
   }
+  progress.finished();
   return true;
 }
 
-// The date and time of the transfer under its heading, while readings come.
+// The date and time of the transfer under its heading, while readings come;
+// the progress line below them shows the screen.
 void ShowTransferScreen(Program& p) {
   const int row = p.layout.promptRow;
   ClearPromptLines(p, row);
@@ -77,8 +82,6 @@ void ShowTransferScreen(Program& p) {
   PrintLine(p, p.message(19) + ":  " + p.data.transferDate);
   SetCursor(p, 0, c, 0);
   PrintLine(p, p.message(20) + ":  " + p.data.transferTime);
-  // Shown now: nothing else is drawn until all readings are in.
-  UpdateScreen(p);
 }
 
 [[noreturn]] void TimeOut(Program& p) {

@@ -10,6 +10,7 @@
 #include "data/export_file.h"
 #include "data/file_names.h"
 #include "link/config_block.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
@@ -20,8 +21,9 @@ namespace {
 // The place the error reports name for the check whether a save's name is taken.
 constexpr int kSaveCheck = 601;
 
-// Columns of one entry of the file list.
+// Columns of one entry of the file list, and of its name and extension.
 constexpr int kListingColumns = 18;
+constexpr int kListedNameColumns = 12;
 
 // Makes the file name of the data directory, the typed name's base name and
 // `extension` the current file name. Returns the base name. A name with
@@ -139,6 +141,7 @@ void SaveDataSet(Program& p, const std::string& typedName) {
       Print(p, p.message(127) + "    " + fileName);
       if (p.os.files.createFile(fileName, FormatDataFile(p.data))) {
         p.data.dataSetName = baseName;
+        p.menu.notice = WhereFileWent(p, fileName);
         ClearScreen(p);
         throw MenuTransfer{kDataOutputMenu};
       }
@@ -158,6 +161,16 @@ void ExportDataSet(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   Print(p, p.message(127) + "    " + p.currentFileName);
   p.os.files.writeFile(p.currentFileName, FormatExportFile(p.data));
+  p.menu.notice = WhereFileWent(p, p.currentFileName);
+}
+
+std::string WhereFileWent(Program& p, const std::string& fileName) {
+  // Names without a drive are on the working directory's drive, C.
+  std::string known = fileName;
+  if (!DriveLetterOf(fileName)) known = (fileName.starts_with('\\') ? "C:" : "C:\\") + fileName;
+  else if (known.size() == 2 || known[2] != '\\') known.insert(2, "\\");
+  const std::string host = p.os.files.hostPath(fileName);
+  return host.empty() || host == known ? known : known + " = " + host;
 }
 
 std::string ListDataFiles(Program& p, FileList list) {
@@ -171,17 +184,35 @@ std::string ListDataFiles(Program& p, FileList list) {
 
   ScreenBuffer& screen = p.screen;
   if (screen.cursorCol() != 1) screen.newLine();
+  // The files' places by the line of the listing they stand on; the rows
+  // follow once the listing has scrolled as far as it will.
+  std::vector<ListChoice> choices;
+  int line = 0;
   for (const DirEntry& entry : entries) {
-    if (screen.cols() - screen.cursorCol() + 1 < kListingColumns) screen.newLine();
+    if (screen.cols() - screen.cursorCol() + 1 < kListingColumns) {
+      screen.newLine();
+      ++line;
+    }
+    // The answer is the name as the operator types it: the base name alone,
+    // which the field's length takes and the list's directory keeps.
+    if (!entry.isDirectory)
+      choices.push_back({line, screen.cursorCol(), kListedNameColumns, entry.name.substr(0, entry.name.rfind('.'))});
     Print(p, ListingEntry(entry));
   }
   screen.newLine();
   PrintNumber(p, static_cast<double>(p.os.files.bytesFree(pattern)));
   PrintLine(p, "Bytes free");
-  return AskFromList(p, list);
+  // The cursor stands two lines below the listing's last one. Names scrolled
+  // off the top, or under the prompt's rows, are not shown to be picked.
+  const int lastLineRow = screen.cursorRow() - 2;
+  std::erase_if(choices, [&](ListChoice& c) {
+    c.row = lastLineRow - (line - c.row);
+    return c.row < 1 || c.row >= p.layout.bottomRow - 1;
+  });
+  return AskFromList(p, list, choices);
 }
 
-std::string AskFromList(Program& p, FileList list) {
+std::string AskFromList(Program& p, FileList list, std::span<const ListChoice> choices) {
   const int row = p.layout.bottomRow;
   const int nameLength = p.setup.dataNameLength;
   if (list == FileList::PrinterSetupFiles) {
@@ -201,7 +232,8 @@ std::string AskFromList(Program& p, FileList list) {
   }
   SetCursor(p, row, std::max(2, 78 - nameLength), 1);
   CloseAllChannels(p);
-  const std::string answer = UpperCase(AskField(p, FieldKind::Text, nameLength, FieldOptions::Keep()));
+  const std::string answer =
+      UpperCase(AskField(p, FieldKind::Text, nameLength, FieldOptions::Keep().picking(choices)));
   if (answer.empty() && list == FileList::DataFiles) {
     ClearScreen(p);
     throw MenuTransfer{kMainMenu};

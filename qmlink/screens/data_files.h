@@ -3,10 +3,12 @@
 // and exporting the data set, and the list of data files to pick one from.
 // File names are the data directory, the base name and an extension, in
 // upper case; a directory typed with a name stays the data directory.
+#include <span>
 #include <string>
 
 #include "data/file_names.h"
 #include "program.h"
+#include "ui/list_highlight.h"
 
 namespace qm {
 
@@ -44,10 +46,17 @@ enum class FileList {
 };
 
 // Clears the screen, lists the files of `list` with the free bytes, and asks
-// for a name from the list. Error 53 when nothing matches.
+// for a name from the list, which the arrow keys can also pick (the files,
+// not the directories). Error 53 when nothing matches.
 std::string ListDataFiles(Program& p, FileList list);
 
-// The prompt under a file list; returns the answer in upper case.
-std::string AskFromList(Program& p, FileList list);
+// The prompt under a file list; returns the answer in upper case. `choices`
+// are the names on screen that the arrow keys pick from (none: typed only).
+std::string AskFromList(Program& p, FileList list, std::span<const ListChoice> choices = {});
+
+// Where a file went, for the notice above the next menu: its name with the
+// drive ("C:\DATA\RUN1.DAT") and, when the computer names it otherwise, that
+// name too ("C:\DATA\RUN1.DAT = /home/x/qm/DATA/RUN1.DAT").
+std::string WhereFileWent(Program& p, const std::string& fileName);
 
 }  // namespace qm

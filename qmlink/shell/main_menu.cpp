@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/menu_drawing.h"
+#include "ui/menu_notice.h"
 
 namespace qm {
 namespace {
@@ -35,6 +36,7 @@ void MenuEntry(Program& p, int menu) {
     ClearScreen(p);
   }
   p.menu.currentMenu = menu;
+  ShowPendingNotice(p);
 }
 
 void MainMenu(Program& p) {

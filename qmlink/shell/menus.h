@@ -26,9 +26,8 @@ void ChooseAnotherPrinterSetup(Program& p);
 // opened and its start codes sent; then the output actions menu.
 [[noreturn]] void PrinterSession(Program& p);
 // A menu's entry closes every channel. When that ends a printer run whose
-// target made a file, the file's path is shown on the row above the bottom
-// row (the path alone, so it reads in every language) until the screen is
-// next cleared.
+// target made a file, the file's path is shown on the message row (the path
+// alone, so it reads in every language) until the screen is next cleared.
 void CloseChannelsShowingPrintedFile(Program& p);
 // Output to the screen: the screen channel and its geometry; then the output
 // actions menu.

@@ -2,7 +2,6 @@
 // and what the end of a printer run shows.
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "config/textforms.h"
 #include "control.h"
@@ -10,6 +9,7 @@
 #include "screens/data_files.h"
 #include "shell/menus.h"
 #include "ui/console.h"
+#include "ui/menu_notice.h"
 
 namespace qm {
 namespace {
@@ -77,14 +77,8 @@ void CloseChannelsShowingPrintedFile(Program& p) {
   const bool printing = p.os.printer.isOpen();
   CloseAllChannels(p);
   if (!printing) return;
-  const std::string path = p.os.printer.madeFile();
-  const Layout& l = p.layout;
-  if (path.empty() || l.bottomRow < 2) return;
-  // The row neither a menu nor its prompt uses, cut before the last column
-  // so that the screen never scrolls.
-  SetCursor(p, l.bottomRow - 1, 1, 0);
-  SetColour(p, kNormal);
-  Print(p, std::string_view(path).substr(0, static_cast<size_t>(std::max(0, l.lastColumn))));
+  // Where the new file went, in the notice a save or an export leaves too.
+  ShowNotice(p, p.os.printer.madeFile());
 }
 
 void ScreenSession(Program& p) {

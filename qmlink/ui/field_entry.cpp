@@ -45,7 +45,7 @@ std::string EditField(Program& p, const FieldOptions& options) {
   f.fieldColumn = p.screen.cursorCol();
   for (;;) {
     drawField(p, options.shown);
-    const std::string entry = KeyboardItem(ReadTypedLine(p));
+    const std::string entry = KeyboardItem(ReadTypedLine(p, 0, options.choices));
     SetColour(p, kNormal);
     ClearPromptLines(p, p.layout.bottomRow);
     const int length = static_cast<int>(entry.size());

@@ -35,12 +35,23 @@ struct LinePlace {
 
 }  // namespace
 
-std::string ReadTypedLine(Program& p, int standing) {
+std::string ReadTypedLine(Program& p, int standing, std::span<const ListChoice> choices) {
   const LinePlace place(p, p.screen.cursorRow(), p.screen.cursorCol());
+  ListHighlight highlight(p, choices);
   std::string line;
   for (;;) {
     const std::string key = ReadKey(p);
-    if (key == "\r") break;
+    if (key == "\r") {
+      if (const ListChoice* chosen = highlight.shown()) line = chosen->answer;
+      break;
+    }
+    if (highlight.move(key)) {
+      for (size_t i = 0; i < line.size(); ++i) place.show(p, i, ' ');
+      line.clear();
+      place.placeCursor(p, 0);
+      continue;
+    }
+    highlight.hide();
     if (key == "\x08" || key == std::string("\0K", 2)) {
       if (!line.empty()) {
         line.pop_back();

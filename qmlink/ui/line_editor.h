@@ -6,12 +6,19 @@
 // `standing` is the width of a value already shown at the cursor (the one in
 // use, which Enter keeps): the first key that changes the line blanks it, so
 // that a shorter typed value never shows the rest of it.
+//
+// `choices` are the names of a file list on screen: the moving keys
+// highlight one (ListHighlight), and Enter then returns its answer as if it
+// had been typed. A moving key takes back what was typed; any other key takes
+// the highlight away and works as it always does.
+#include <span>
 #include <string>
 
 #include "program.h"
+#include "ui/list_highlight.h"
 
 namespace qm {
 
-std::string ReadTypedLine(Program& p, int standing = 0);
+std::string ReadTypedLine(Program& p, int standing = 0, std::span<const ListChoice> choices = {});
 
 }  // namespace qm

@@ -208,11 +208,11 @@ class PdfPrinterTest : public AnalysisTest {
   }
 
   // Leaves the output menu with 9: the run ends, and the main menu shows the
-  // file it made on the row above its prompt. The file, "" when none.
+  // file it made on its message row. The file, "" when none.
   fs::path endRun() {
     session->type("9");
     if (!waitForMainMenu()) return {};
-    const std::string shown = rightTrimmed(session->row(24));
+    const std::string shown = rightTrimmed(session->row(1));
     if (shown.empty()) return {};
     const fs::path path = fs::path(shown).is_absolute() ? fs::path(shown) : work / shown;
     return fs::exists(path) ? path : fs::path(shown);

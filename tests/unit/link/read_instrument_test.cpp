@@ -135,6 +135,47 @@ TEST(ReadInstrument, TheTransferScreenShowsDateAndTimeUnderItsHeadingWhileReadin
                                              indent + "M20:  " + f.p.data.transferTime}));
 }
 
+TEST(ReadInstrument, TheProgressLineIsDrawnAfterAcknowledgementsAtMostFourTimesASecondAndAtTheEnd) {
+  struct Drawing {
+    milliseconds at;
+    size_t acknowledged;  // bytes sent by then
+    std::string line;
+  };
+  for (const bool twoByte : {false, true}) {
+    SCOPED_TRACE(twoByte ? "two-byte readings" : "one-byte readings");
+    LinkFixture f;
+    const int count = 40, bytesPerReading = twoByte ? 2 : 1;
+    f.instrument(twoByte ? TwoByteBlock(count) : OneByteBlock(count), std::vector<std::uint8_t>(80, 5));
+    f.qm7.pace = milliseconds{15};  // a reading every 15 or 30 ms after its acknowledgement
+    std::vector<Drawing> drawings;
+    f.os.display.onPresent = [&](const ScreenBuffer& screen) {
+      std::string line = screen.rowText(15);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (line.find(" / 40 ") != std::string::npos)
+        drawings.push_back({f.os.clock.now, f.os.serial.sent.size(), line});
+    };
+    f.os.keys.press("\r\r\r\r");
+    ASSERT_EQ(f.read(), 0);
+
+    ASSERT_GE(drawings.size(), 4u);
+    const size_t blockDone = 2 + 34;
+    // A 64-column line centred on column 40 starts in column 8.
+    EXPECT_EQ(drawings.front().line, std::string(7, ' ') + " 0 / 40    0%  " + std::string(40, '\xB0') + "  -:--:--");
+    EXPECT_EQ(drawings.back().line, std::string(7, ' ') + "40 / 40  100%  " + std::string(40, '\xDB') + "  0:00:00");
+    const milliseconds readingTime = bytesPerReading * f.qm7.pace;
+    for (size_t k = 0; k < drawings.size(); ++k) {
+      SCOPED_TRACE(drawings[k].line);
+      const int shown = std::stoi(drawings[k].line);
+      // Only whole, acknowledged readings: never while a byte awaits its acknowledgement.
+      EXPECT_EQ(drawings[k].acknowledged, blockDone + static_cast<size_t>(shown * bytesPerReading));
+      if (k == 0 || shown == count) continue;
+      const milliseconds since = drawings[k].at - drawings[k - 1].at;
+      EXPECT_GE(since, milliseconds{250});
+      EXPECT_LT(since, milliseconds{250} + readingTime);  // the first reading after the quarter second
+    }
+  }
+}
+
 TEST(ReadInstrument, TheInstrumentStoppingAfterTheBlockLeavesNoDataSet) {
   LinkFixture f;
   f.p.data.dataSetName = "OLD";

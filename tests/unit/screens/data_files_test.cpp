@@ -290,6 +290,103 @@ TEST(ListDataFiles, PrinterSetupModeListsThePrinterFilesAndReturnsAnEmptyAnswer)
   EXPECT_EQ(f.shownRow(25).substr(0, 4), "M229");
 }
 
+// Where a save or an export put its file, as the next menu will show it:
+// the name with its drive and, where the computer knows it, its host name.
+TEST(WhereFileWent, ASaveAndAnExportLeaveTheirFilesNameForTheNextMenu) {
+  const std::string host = "/home/operator/qm/";
+  const struct {
+    const char* what;
+    std::function<void(Program&)> write;
+    std::string notice;
+  } cases[] = {
+      {"a save", [](Program& p) { SaveDataSet(p, "run1"); }, "C:\\DATA\\RUN1.DAT = " + host + "DATA/RUN1.DAT"},
+      {"a save on another drive", [](Program& p) { SaveDataSet(p, "B:LOGS\\RUN1"); }, "B:\\LOGS\\RUN1.DAT"},
+      {"an export", [](Program& p) { ExportDataSet(p); }, "C:\\DATA\\HELD.EXP = " + host + "DATA/HELD.EXP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFilesFixture f;
+    f.MenuAfter([&] { c.write(f.p); });
+    EXPECT_EQ(f.p.menu.notice, c.notice);
+  }
+}
+
+TEST_F(LoadFromHost, TheNoticeNamesTheFileAsTheHostHasIt) {
+  put("data/run1.dat", "");
+  EXPECT_EQ(WhereFileWent(p, "C:\\DATA\\RUN1.DAT"), "C:\\DATA\\RUN1.DAT = " + (root / "data/run1.dat").string());
+  EXPECT_EQ(WhereFileWent(p, "C:\\DATA\\NEW.DAT"), "C:\\DATA\\NEW.DAT = " + (root / "data/NEW.DAT").string());
+}
+
+// Types `keys`, a code 0 and the byte after it as one key (a moving key).
+void TypeKeys(fake::FakeKeyboard& keyboard, const std::string& keys) {
+  for (size_t i = 0; i < keys.size(); ++i)
+    keyboard.key(keys[i] == '\0' && i + 1 < keys.size() ? keys.substr(i++, 2) : keys.substr(i, 1));
+}
+
+// Picking from the list of data files with the moving keys: the files only,
+// in the order listed; Enter answers the base name as if it were typed.
+TEST(AskFromList, TheMovingKeysPickANameThatEnterAnswers) {
+  const std::string down("\0P", 2), up("\0H", 2), home("\0G", 2), end("\0O", 2), pageDown("\0Q", 2);
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* answer;  // null: the empty answer leaves for the main menu
+  } cases[] = {
+      {"down twice takes the third name", down + down + "\r", "NOTES"},
+      {"a typed name", "run1\r", "RUN1"},
+      {"enter before any moving key", "\r", nullptr},
+      {"up at the top stays", up + up + "\r", "A1"},
+      {"down at the bottom stays", end + down + down + "\r", "Z"},
+      {"home after end", end + home + "\r", "A1"},
+      {"page down goes a row of the list", pageDown + "\r", "Z"},
+      {"a typed character takes the highlight away", down + "b\r", "B"},
+      {"a moving key takes back what was typed", "xy" + down + "\r", "A2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFilesFixture f;
+    f.p.setup.dataFileExtension = "";
+    for (const char* name : {"DATA\\A1.DAT", "DATA\\A2.DAT", "DATA\\NOTES", "DATA\\Z.DAT"}) f.file(name) = "";
+    f.os.files.directories = {"DATA\\LOGS"};
+    TypeKeys(f.os.keys, c.keys);
+    std::string answer;
+    const int menu = f.MenuAfter([&] { answer = ListDataFiles(f.p, FileList::DataFiles); });
+    if (c.answer == nullptr) {
+      EXPECT_EQ(menu, kMainMenu);
+      continue;
+    }
+    EXPECT_EQ(answer, c.answer);
+    // The list as it was, without a highlight, once the answer is given.
+    EXPECT_EQ(f.row(1), "A1      .DAT      A2      .DAT      LOGS        <DIR> NOTES");
+    const int listed = f.p.screen.at(3, 1).bg;  // the free bytes' line, never highlighted
+    for (int col = 1; col < 72; ++col) ASSERT_EQ(f.p.screen.at(1, col).bg, listed) << col;
+  }
+}
+
+TEST(AskFromList, TheHighlightStandsInReverseColourOverTheNameOnly) {
+  DataFilesFixture f;
+  for (const char* name : {"DATA\\A1.DAT", "DATA\\A2.DAT"}) f.file(name) = "";
+  TypeKeys(f.os.keys, std::string("\0P", 2) + "\r");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::DataFiles), "A2");
+  const ScreenBuffer& seen = f.os.display.shown;  // at the wait for Enter
+  for (int col = 19; col < 31; ++col) EXPECT_EQ(seen.at(1, col).bg, f.p.setup.reverseColour) << col;
+  const int listed = seen.at(2, 1).bg;  // the free bytes' line
+  ASSERT_NE(listed, f.p.setup.reverseColour);
+  EXPECT_EQ(seen.at(1, 18).bg, listed);
+  EXPECT_EQ(seen.at(1, 31).bg, listed);
+  EXPECT_EQ(seen.cursorRow(), 25);  // the cursor stays in the field
+}
+
+TEST(AskFromList, ThePrinterSetupListAndTheSavesListAnswer) {
+  DataFilesFixture f;
+  for (const char* name : {"PLAIN.PRN", "SETUP.PRN"}) f.file(name) = "";
+  TypeKeys(f.os.keys, std::string("\0P", 2) + "\r");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::PrinterSetupFiles), "SETUP");
+  // A taken name's list offers nothing to pick: the moving key does nothing.
+  TypeKeys(f.os.keys, std::string("\0P", 2) + "\r");
+  EXPECT_EQ(AskFromList(f.p, FileList::PrinterSetupFiles), "");
+}
+
 TEST(AskFromList, ALongPromptTakesTwoRowsAndBothAreCleared) {
   DataFilesFixture f;
   f.p.messages.entries[131] = std::string(70, 'x');  // 70 + 2 + 8 is more than 76

@@ -117,9 +117,9 @@ TEST(PrinterRun, TheRunIsOpenedWithTheDataSetAndTheProgramClocksDateAndTime) {
   EXPECT_EQ(f.os.printer.openedRun.time, "23:59:58");
 }
 
-// The file a run made is shown when the run ends, on the row above the
-// menu's prompt, by the menu that follows the output actions menu only.
-TEST(PrinterRun, TheFileARunMadeIsShownAboveThePromptOfTheNextMenu) {
+// The file a run made is shown when the run ends, on the message row, by the
+// menu that follows the output actions menu only.
+TEST(PrinterRun, TheFileARunMadeIsShownOnTheMessageRowOfTheNextMenu) {
   const std::string path = "REPORTS/2025-12-20_04-26-40_RUN1.pdf";
   const std::string longPath = "REPORTS/" + std::string(90, 'x') + ".pdf";
   const struct {
@@ -143,12 +143,33 @@ TEST(PrinterRun, TheFileARunMadeIsShownAboveThePromptOfTheNextMenu) {
     f.os.printer.made = c.made;
     f.os.keys.press(c.keys);
     EXPECT_EQ(f.run(), c.menu);
-    EXPECT_EQ(f.row(24), c.shown);
+    EXPECT_EQ(f.row(1), c.shown);
     EXPECT_EQ(f.row(25), "M12");  // the prompt where it always is, the cursor after it
     EXPECT_EQ(f.p.screen.cursorRow(), 25);
     if (!c.shown.empty()) {
-      EXPECT_EQ(f.p.screen.at(24, 1).fg, f.p.setup.normalColour);
+      EXPECT_EQ(f.p.screen.at(1, 1).fg, f.p.setup.normalColour);
     }
+  }
+}
+
+// A save shows where its file went on the message row of the data output
+// menu that follows; the next menu key's screen goes without it.
+TEST(DataOutputMenu, ASaveShowsItsFileOnceOnTheMessageRow) {
+  const std::string notice = "C:\\DATA\\RUN5.DAT = /home/operator/qm/DATA/RUN5.DAT";
+  const struct {
+    const char* keys;
+    int menu;
+    std::string shown;
+  } cases[] = {{"1run5\r", kDataOutputMenu, notice}, {"1run5\r4", kMainMenu, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    OutputFixture f;
+    f.p.dataPath = "DATA\\";
+    f.os.keys.press(c.keys);
+    EXPECT_EQ(f.run(), c.menu);
+    EXPECT_EQ(f.row(1), c.shown);
+    EXPECT_EQ(f.row(25), "M12");
+    EXPECT_TRUE(f.p.menu.notice.empty());
   }
 }
 
