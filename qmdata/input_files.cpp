@@ -25,8 +25,10 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 InputFile ReadInputFile(const std::string& path, SetupWordsCache& setups) {
-  const std::string content = qm::host::ReadRegularFile(path, kMaxDataFileBytes);
-  const SetupWords& words = setups.wordsFor(path);
+  // Named in any case, as the DOS program's files were.
+  const std::string found = qm::host::PathIgnoringCase(path);
+  const std::string content = qm::host::ReadRegularFile(found, kMaxDataFileBytes);
+  const SetupWords& words = setups.wordsFor(found);
   return {path, BaseNameOf(path), qm::ReadDataSetFile(content, path, words.types, words.texts)};
 }
 

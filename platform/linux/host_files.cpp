@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -125,6 +126,29 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
   }
   closedir(d);
   return found;
+}
+
+std::string PathIgnoringCase(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  // Each part of the path as it is, else in the spelling its directory holds.
+  std::string resolved = path[0] == '/' ? "/" : "";
+  std::size_t start = path[0] == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    if (!part.empty()) {
+      const std::string dir = resolved.empty() ? "." : resolved;
+      const std::string exact = resolved + part;
+      std::string next = exact;
+      if (!Exists(exact) && part != "." && part != "..") {
+        if (auto found = FindIgnoringCase(dir, part)) next = resolved.empty() ? found->substr(2) : *found;
+      }
+      resolved = next;
+      if (end < path.size()) resolved += "/";
+    }
+    start = end + 1;
+  }
+  return Exists(resolved) ? resolved : path;
 }
 
 std::string ExecutableDirectory() {

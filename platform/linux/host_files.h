@@ -25,6 +25,11 @@ bool Exists(const std::string& path);
 // The path of the entry of `dir` named `name` in any case; none when there is none.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name);
 
+// `path` with each of its parts found without regard to case where it is not
+// there as spelled (RUN1.DAT for run1.dat, as a name from the DOS days may
+// be written); `path` itself when that finds nothing.
+std::string PathIgnoringCase(const std::string& path);
+
 // The directory the running program was started from (its real path).
 std::string ExecutableDirectory();
 

@@ -259,6 +259,18 @@ TEST_F(QmdataCommand, BadFilesAreNamedAndTheOthersStillDone) {
   EXPECT_FALSE(fs::exists(out / "SHORT.csv"));
 }
 
+// A name from the DOS days is found whatever its case, directories included,
+// and its working directory's setup with it.
+TEST_F(QmdataCommand, AFileIsFoundInAnyCase) {
+  fs::create_directory(dir / "DATA");
+  const fs::path data = dir / "DATA" / "RUN1.DAT";
+  std::ofstream(data, std::ios::binary) << qm::FormatDataFile(SentDataSet(kSets[0]));
+  const CommandRun r = qmdata("info " + (dir / "data" / "run1.dat").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("readings: 12"), std::string::npos) << r.out;
+  EXPECT_EQ(qmdata("info " + (dir / "data" / "run2.dat").string()).status, 1);
+}
+
 // A file is never replaced without --force, and with it in full.
 TEST_F(QmdataCommand, NothingIsOverwrittenWithoutForce) {
   const fs::path data = file("RUN1.DAT", qm::FormatDataFile(SentDataSet(kSets[0])));
