@@ -1,9 +1,10 @@
 #include "platform/linux/host_files.h"
 
+#include "platform/linux/no_replace_placement.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,24 +190,11 @@ void NewFile::place(bool force) {
     temporary_.clear();
     return;
   }
-  // A second name that never replaces one: link(), or where the file system
-  // has no links, a rename that refuses an existing name.
-  if (link(temporary_.c_str(), target_.c_str()) == 0) {
-    unlink(temporary_.c_str());
-    temporary_.clear();
-    return;
-  }
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) Fail(target_, errno);
-#ifdef SYS_renameat2
-  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-  if (syscall(SYS_renameat2, AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), kNoReplace) == 0) {
-    temporary_.clear();
-    return;
-  }
-  Fail(target_, errno);
-#else
-  Fail(target_, "cannot be made without the risk of replacing another file");
-#endif
+  // A second name that never replaces one; after a link the file has both.
+  const Placement placed = PlaceNoReplace(temporary_, target_);
+  if (placed.kind != Placement::Done) Fail(target_, placed.error);
+  unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 }  // namespace qm::host

@@ -1,11 +1,12 @@
 #include "platform/linux/linux_files.h"
 
+#include "platform/linux/no_replace_placement.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,28 +310,15 @@ void SyncDirectory(const std::string& dir) {
 // The outcome of one way of placing a new file.
 enum class Placed { Done, NameTaken, NotSupported };
 
-// A second name for the complete temporary file; the temporary name is
-// removed by the caller. link() never replaces an existing name.
-Placed LinkNoReplace(const std::string& temporary, const std::string& target) {
-  if (link(temporary.c_str(), target.c_str()) == 0) return Placed::Done;
-  if (errno == EEXIST) return Placed::NameTaken;
-  if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) return Placed::NotSupported;
-  ThrowErrno(errno);
-}
-
-Placed RenameNoReplace(const std::string& temporary, const std::string& target) {
-#ifdef SYS_renameat2
-  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-  if (syscall(SYS_renameat2, AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), kNoReplace) == 0)
-    return Placed::Done;
-  if (errno == EEXIST) return Placed::NameTaken;
-  if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP || errno == EOPNOTSUPP) return Placed::NotSupported;
-  ThrowErrno(errno);
-#else
-  (void)temporary;
-  (void)target;
-  return Placed::NotSupported;
-#endif
+// A placement's outcome; a failure of its own is the file system's error.
+Placed Outcome(const Placement& p) {
+  switch (p.kind) {
+    case Placement::Done: return Placed::Done;
+    case Placement::NameTaken: return Placed::NameTaken;
+    case Placement::NotSupported: return Placed::NotSupported;
+    case Placement::Failed: break;
+  }
+  ThrowErrno(p.error);
 }
 
 // The last way: the name itself is created exclusively and written. While it
@@ -418,8 +406,8 @@ bool LinuxFiles::createFile(const std::string& dosName, std::string_view content
   if (firstMethod_ != NewFileMethod::Exclusive) {
     const std::string temporary = WriteTemporary(file.dir, content, nullptr);
     try {
-      if (firstMethod_ == NewFileMethod::Link) placed = LinkNoReplace(temporary, target);
-      if (placed == Placed::NotSupported) placed = RenameNoReplace(temporary, target);
+      if (firstMethod_ == NewFileMethod::Link) placed = Outcome(LinkNoReplace(temporary, target));
+      if (placed == Placed::NotSupported) placed = Outcome(RenameNoReplace(temporary, target));
     } catch (...) {
       RemoveTemporary(temporary);
       throw;

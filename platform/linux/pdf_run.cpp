@@ -1,8 +1,9 @@
 #include "platform/linux/pdf_run.h"
 
+#include "platform/linux/no_replace_placement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,15 +43,11 @@ std::string Stamp(const PrintRun& run) {
 RunTimeError NotReady(int error) { return RunTimeError(kDeviceUnavailable, HostReason(error)); }
 
 // Gives the complete temporary file its final name; false when the name is taken.
-bool PlaceNoReplace(const std::string& temporary, const std::string& target) {
-  if (link(temporary.c_str(), target.c_str()) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) throw NotReady(errno);
-  // A file system without hard links: a rename that refuses to replace.
-  constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-  if (syscall(SYS_renameat2, AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), kNoReplace) == 0) return true;
-  if (errno == EEXIST) return false;
-  throw NotReady(errno);
+bool PlaceRun(const std::string& temporary, const std::string& target) {
+  const Placement placed = host::PlaceNoReplace(temporary, target);
+  if (placed.kind == Placement::Done) return true;
+  if (placed.kind == Placement::NameTaken) return false;
+  throw NotReady(placed.error);
 }
 
 // `path` as the operator would type it: relative to the working directory when below it.
@@ -138,7 +135,7 @@ std::string PdfRun::finish() {
   std::string placed;
   for (int n = 1; placed.empty(); ++n) {
     const std::string name = base_ + (n > 1 ? "-" + std::to_string(n) : "") + ".pdf";
-    if (PlaceNoReplace(temporary_, (dir / name).string())) placed = (dir / name).string();
+    if (PlaceRun(temporary_, (dir / name).string())) placed = (dir / name).string();
     if (n == 10000) throw RunTimeError(kDeviceUnavailable, "every name of the run is taken");
   }
   removeTemporary();  // after a link the file has both names
