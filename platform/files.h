@@ -24,6 +24,9 @@ struct FileTooLarge : RunTimeError {
 struct DirEntry {
   std::string name;  // upper case, without directory
   bool isDirectory = false;
+  // The name as the screen shows it, in code page 437 (the host's letters
+  // decoded); empty when it is `name` as it stands.
+  std::string shown;
   bool operator==(const DirEntry&) const = default;
 };
 

@@ -42,13 +42,14 @@ std::string NameFile(Program& p, const std::string& typed, const std::string& ex
 // One entry of the file list: the name in 8 columns, the extension after its
 // dot in 3 (or 4 blanks without one), then the directory mark or blanks.
 std::string ListingEntry(const DirEntry& entry) {
-  const size_t dot = entry.name.rfind('.');
-  std::string text = entry.name.substr(0, dot);
+  const std::string& name = entry.shown.empty() ? entry.name : entry.shown;
+  const size_t dot = name.rfind('.');
+  std::string text = name.substr(0, dot);
   text.resize(std::max<size_t>(text.size(), 8), ' ');
   if (dot == std::string::npos) {
     text += "    ";
   } else {
-    std::string extension = entry.name.substr(dot + 1);
+    std::string extension = name.substr(dot + 1);
     extension.resize(std::max<size_t>(extension.size(), 3), ' ');
     text += "." + extension;
   }
