@@ -208,6 +208,30 @@ void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockT
   if (!TypeInBlock(d)) d.currentTypeUnit = before.currentTypeUnit;
 }
 
+void DecodeHeldDataSet(DataSet& d, const QuantityTypes& types, const BlockTexts& texts) {
+  if (d.dataSetName == "None") return;
+  std::vector<std::int16_t> readings = std::move(d.readings);  // not copied, never touched
+  const DataSet before = d;
+  const auto restore = [&] {
+    d = before;
+    d.readings = std::move(readings);
+  };
+  try {
+    SetReadingWidth(d);
+    DecodeConfigBlock(d, types, texts);
+  } catch (const RunTimeError&) {
+    return restore();  // the block decoded before: should it fail now, nothing changes
+  } catch (...) {
+    restore();
+    throw;
+  }
+  d.readings = std::move(readings);
+  // The offset shifted the readings, the level and the full scale; the
+  // decoding gives the last two without it.
+  d.levelValue += d.offsetValue;
+  d.fullScale += d.offsetValue;
+}
+
 void TypeFromCode(DataSet& d, const QuantityTypes& types) {
   d.typeCode = LastHexDigit(d.configBlock[4]) + 1;
   const QuantityType& type = types[static_cast<size_t>(d.typeCode - 1)];

@@ -46,6 +46,14 @@ void DecodeConfigBlock(DataSet& d, const QuantityTypes& types, const BlockTexts&
 // every value as it was. Nothing is done without a data set.
 void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockTexts& texts);
 
+// The data set held, decoded from its block as a load decodes it, with its
+// offset kept: the main menu sets the reading width back to one byte on every
+// entry (the live display expects one-byte readings), so going on to the data
+// output menu with the data set takes the width from the block again and
+// every value that hangs on it. The readings are not touched. Nothing is done
+// without a data set; a block that cannot be decoded keeps every value.
+void DecodeHeldDataSet(DataSet& d, const QuantityTypes& types, const BlockTexts& texts);
+
 // The interval in its unit (seconds below a minute, minutes below an hour,
 // else hours) and its label, and the duration headings, from intervalSeconds.
 void SetIntervalUnit(DataSet& d, const BlockTexts& texts);

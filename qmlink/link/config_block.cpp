@@ -45,4 +45,6 @@ void DecodeConfigBlockAgain(Program& p) {
   DecodeConfigBlockAgain(p.data, p.setup.types, BlockTextsOf(p.messages));
 }
 
+void DecodeHeldDataSet(Program& p) { DecodeHeldDataSet(p.data, p.setup.types, BlockTextsOf(p.messages)); }
+
 }  // namespace qm

@@ -16,5 +16,6 @@ void CheckConfigBlock(Program& p, bool forLiveDisplay = false);
 // table; see the DataSet forms for the errors and what stays.
 void DecodeConfigBlock(Program& p);
 void DecodeConfigBlockAgain(Program& p);
+void DecodeHeldDataSet(Program& p);
 
 }  // namespace qm

@@ -68,7 +68,11 @@ void MainMenu(Program& p) {
       throw MenuTransfer{kMainMenu};
     }
     if (p.menu.menuKey == "5") throw MenuTransfer{kSetupMenu};
-    if (p.menu.menuKey == "6") throw MenuTransfer{kDataOutputMenu};
+    if (p.menu.menuKey == "6") {
+      // The reports of the data set held are those of its read or load.
+      DecodeHeldDataSet(p);
+      throw MenuTransfer{kDataOutputMenu};
+    }
     if (p.menu.menuKey == "7") {
       ClearScreen(p);
       RunShell(p);

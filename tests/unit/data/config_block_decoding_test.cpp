@@ -196,6 +196,37 @@ TEST(ConfigBlock, DecodingAgainChangesOnlyTheWords) {
   EXPECT_EQ(ErrorNumberOf([&] { none.decodeAgain(); }), 0);
 }
 
+// Going on from the main menu with a two-byte data set takes its width from
+// the block again: every value is the read's, the offset kept and the
+// readings untouched; without a data set nothing is decoded.
+TEST(ConfigBlock, TheHeldDataSetIsDecodedAsItsReadLeftIt) {
+  const Bytes twoBytes = {{0, 144}, {2, 0x21}, {9, 120}, {23, 1}, {24, 0x90}, {25, 0x01}, {26, 0x5F}, {27, 0xCD}};
+  for (const double offset : {0.0, 2.0}) {
+    SCOPED_TRACE(offset);
+    BlockFixture f(twoBytes);
+    f.read();
+    f.d.dataSetName = "RUN";
+    f.d.readings = {10, 700, 1025};
+    if (offset != 0) ApplyOffset(f.d, offset);
+    const DataSet before = f.d;
+    f.d.fullScaleCounts = 200;  // as every entry of the main menu leaves it
+    DecodeHeldDataSet(f.d, f.types, f.texts);
+    const DataSet& d = f.d;
+    EXPECT_EQ(d.fullScaleCounts, 1000);
+    EXPECT_EQ(d.maxCount, before.maxCount);
+    EXPECT_EQ(d.unitsPerCount, before.unitsPerCount);
+    EXPECT_EQ(d.fullScale, before.fullScale);
+    EXPECT_EQ(d.levelValue, before.levelValue);
+    EXPECT_EQ(d.readingFormat, before.readingFormat);
+    EXPECT_EQ(d.offsetValue, before.offsetValue);
+    EXPECT_EQ(d.readings, before.readings);
+  }
+
+  BlockFixture none;  // no data set: its empty block is not decoded
+  none.d.configBlock[7] = 0;
+  EXPECT_EQ(ErrorNumberOf([&] { DecodeHeldDataSet(none.d, none.types, none.texts); }), 0);
+}
+
 TEST(ConfigBlock, DecodingErrors) {
   BlockFixture noTicks({{7, 0}});
   EXPECT_EQ(ErrorNumberOf([&] { noTicks.decode(); }), 11);
