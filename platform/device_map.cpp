@@ -1,5 +1,7 @@
 #include "platform/device_map.h"
 
+#include <cctype>
+
 namespace qm {
 namespace {
 
@@ -26,11 +28,35 @@ std::string PortEntry(const std::array<std::string, 10>& ports, int n, const cha
   return ports[n].empty() ? defaultPrefix + std::to_string(n - 1) : ports[n];
 }
 
+// The kind word of a printer target ("pdf" of "pdf:REPORTS"): letters and
+// digits before a colon; empty for a plain device path.
+std::string_view TargetKind(std::string_view target) {
+  std::size_t end = 0;
+  while (end < target.size() && std::isalnum(static_cast<unsigned char>(target[end]))) ++end;
+  return end > 0 && end < target.size() && target[end] == ':' ? target.substr(0, end) : std::string_view{};
+}
+
+// A printer target that would fail only when the first report is printed is
+// refused at the start-up: an unknown kind, or a kind without what it needs.
+void CheckPrinterTarget(const std::string& port, std::string_view value, int line) {
+  const std::string_view kind = TargetKind(value);
+  const std::string upper = AsciiUpper(kind);
+  if (!kind.empty() && upper != "FILE" && upper != "PDF" && upper != "COMMAND")
+    throw DeviceMapError{line, port + ": the printer kind \"" + std::string(kind.substr(0, 12)) +
+                                   (kind.size() > 12 ? "..." : "") + ":\" is unknown"};
+  if (!kind.empty() && Trim(value.substr(kind.size() + 1)).empty())
+    throw DeviceMapError{line, port + ": " + std::string(kind) + ": names no " +
+                                   (upper == "COMMAND" ? "program" : upper == "PDF" ? "directory" : "file")};
+}
+
 void Apply(DeviceMap& map, std::string_view written, std::string_view value, int line) {
   const std::string name = AsciiUpper(written);
+  const bool port = PortNumber(name, "COM") || PortNumber(name, "LPT");
+  if (port && value.empty()) throw DeviceMapError{line, name + " names no device"};
   if (int n = PortNumber(name, "COM")) {
     map.com[n] = value;
   } else if (int n = PortNumber(name, "LPT")) {
+    CheckPrinterTarget(name, value, line);
     map.lpt[n] = value;
   } else if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
     map.drives[name[0] - 'A'] = value;

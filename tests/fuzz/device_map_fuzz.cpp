@@ -21,8 +21,9 @@ std::string SoundName(qm::DeviceMap::Sound sound) {
 std::string Write(const qm::DeviceMap& map) {
   std::string text = "SOUND=" + SoundName(map.sound) + "\n";
   for (int n = 1; n <= 9; ++n) {
-    text += "COM" + std::to_string(n) + "=" + map.com[n] + "\n";
-    text += "LPT" + std::to_string(n) + "=" + map.lpt[n] + "\n";
+    // A port without a line keeps its default; an empty value is refused.
+    if (!map.com[n].empty()) text += "COM" + std::to_string(n) + "=" + map.com[n] + "\n";
+    if (!map.lpt[n].empty()) text += "LPT" + std::to_string(n) + "=" + map.lpt[n] + "\n";
   }
   for (int d = 0; d < 26; ++d) text += std::string(1, static_cast<char>('A' + d)) + "=" + map.drives[d] + "\n";
   return text;

@@ -60,6 +60,15 @@ TEST(DeviceMap, BadLinesNameTheirLineNumber) {
       {"LPT1=pdf:REPORTS\nPAPER=Legal\n", 2, "Error in QMLINK.CFG, line 2: PAPER must be A4 or Letter."},
       {"PAPER=", 1, "Error in QMLINK.CFG, line 1: PAPER must be A4 or Letter."},
       {"=x", 1, "Error in QMLINK.CFG, line 1: unknown setting \"\"."},
+      // Printer targets and ports that would fail only at the first report or read.
+      {"C=.\nLPT1=pfd:REPORTS\n", 2,
+       "Error in QMLINK.CFG, line 2: LPT1: the printer kind \"pfd:\" is unknown."},
+      {"LPT9=aprinterofmine:x", 1, "Error in QMLINK.CFG, line 1: LPT9: the printer kind \"aprinterofmi...:\" is unknown."},
+      {"LPT2=command:  ", 1, "Error in QMLINK.CFG, line 1: LPT2: command: names no program."},
+      {"LPT3=PDF:", 1, "Error in QMLINK.CFG, line 1: LPT3: PDF: names no directory."},
+      {"lpt4=file:", 1, "Error in QMLINK.CFG, line 1: LPT4: file: names no file."},
+      {"COM2 = ", 1, "Error in QMLINK.CFG, line 1: COM2 names no device."},
+      {"LPT1=", 1, "Error in QMLINK.CFG, line 1: LPT1 names no device."},
   };
   for (const auto& c : cases) {
     const DeviceMapError error = ErrorOf(c.text);
@@ -88,6 +97,11 @@ TEST(DeviceMap, PrinterTargets) {
     EXPECT_EQ(pages.path, "REPORTS") << text;
   }
   EXPECT_EQ(ParsePrinterTarget("pdf:/srv/qm/reports").path, "/srv/qm/reports");
+
+  // Device paths with a colon further on are devices, not kinds.
+  const DeviceMap map = ParseDeviceMap("LPT1=/dev/serial/by-path/pci-0000:00:14.0-usb-0:1\nLPT2=./lp:0\n");
+  EXPECT_EQ(map.printerTarget(1), "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1");
+  EXPECT_EQ(map.printerTarget(2), "./lp:0");
 }
 
 }  // namespace
