@@ -20,7 +20,12 @@ struct MenuTransfer {
   bool afterDataCheck = false;
 };
 
-struct ProgramEnd {};
+// The program ends; `status` is the exit status of the run: 0 when the
+// operator ended it, 1 when a failure at the start-up did.
+struct ProgramEnd {
+  int status = 0;
+};
+inline constexpr int kStartUpFailedStatus = 1;
 
 // The operator answered "yes" to the exit question that Ctrl-C asked at a
 // wait for a key: the menus end the program as the main menu's exit does.

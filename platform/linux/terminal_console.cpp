@@ -73,6 +73,10 @@ std::string SizeNotice(const ScreenBuffer& screen) {
 }  // namespace
 
 TerminalConsole::TerminalConsole() {
+  // Without a terminal on both sides the screen codes would only land in a
+  // file or a pipe: nothing is written, and the start-up says why.
+  if (isatty(STDIN_FILENO) != 1) throw std::runtime_error("standard input is not a terminal");
+  if (isatty(STDOUT_FILENO) != 1) throw std::runtime_error("standard output is not a terminal");
   InstallSignalHandlers();  // before the library starts, so it leaves the signals to us
   UseUtf8Characters();
   termios normalMode{};

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     host.attachScreen(program.screen);
     try {
       if (badDeviceMap) qm::StartUpFailureLines(program, {qm::DeviceMapFailureText(*badDeviceMap)});
-      qm::RunProgram(program);
-    } catch (const qm::ProgramEnd&) {
+      return qm::RunProgram(program);
+    } catch (const qm::ProgramEnd& end) {
+      return end.status;
     } catch (const qm::TerminationRequested& t) {
       return t.signal != 0 ? 128 + t.signal : 1;
     }

@@ -6,12 +6,14 @@
 
 namespace qm {
 
-void RunProgram(Program& p) {
+int RunProgram(Program& p) {
   try {
     StartUp(p);
     RunMenus(p, [&] { StartUpQuestions(p); });
-  } catch (const ProgramEnd&) {
+  } catch (const ProgramEnd& end) {
+    return end.status;
   }
+  return 0;
 }
 
 }  // namespace qm

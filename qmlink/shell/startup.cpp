@@ -146,17 +146,17 @@ void StartUpFailureLines(Program& p, const std::vector<std::string>& lines) {
   PrintLine(p);
   Print(p, "Press any key to continue.");
   WaitKey(p);
-  EndProgram(p);
+  EndProgram(p, kStartUpFailedStatus);
 }
 
-void EndProgram(Program& p) {
+void EndProgram(Program& p, int status) {
   CloseAllChannels(p);
   ClearScreen(p);
   p.screen.moveCursor(1, 1);
   p.screen.setCursorVisible(true);
   p.screen.setCursorShape(0, 13);
   p.os.display.present(p.screen);
-  throw ProgramEnd{};
+  throw ProgramEnd{status};
 }
 
 }  // namespace qm

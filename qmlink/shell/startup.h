@@ -26,6 +26,6 @@ void InitDefaults(Program& p);
 std::vector<std::string> StartUpFileAdvice(const std::string& fileName, ErrorNumber error,
                                            const std::string& directory);
 // Closes everything, clears the screen, puts the cursor home and ends the run.
-[[noreturn]] void EndProgram(Program& p);
+[[noreturn]] void EndProgram(Program& p, int status = 0);
 
 }  // namespace qm

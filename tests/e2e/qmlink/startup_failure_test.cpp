@@ -64,6 +64,7 @@ TEST_P(StartupFailureTest, ShowsTheFixedLinesAndEndsOnAKey) {
 
   s.type("x");
   ASSERT_TRUE(s.waitForExit());
+  EXPECT_EQ(s.exitStatus()->describe(), "exit code 1");
   EXPECT_FALSE(s.altScreen());
   EXPECT_TRUE(s.cursor().visible);
   EXPECT_EQ(work.read("SETUP.PGM"), setupBefore) << "a failed start-up does not write the setup";
