@@ -141,7 +141,7 @@ void StartHeading(Program& p) {
 
 void WriteLine(OutputChannel& out, const HeadingLine& line) {
   for (const std::string& item : line)
-    if (!item.empty()) out.text(item);
+    if (!item.empty()) ReportText(out, item);
   out.lineEnd();
 }
 
@@ -219,6 +219,7 @@ void PrintChart(Program& p) {
     line += "  ";
     line += axis;
     AppendDrawing(line, p, c, groups.next());
+    // Numbers and the printer setup's point and bar characters only: they go out as they are.
     r.channel.text(line);
     r.channel.lineEnd();
     if (groups.done()) break;

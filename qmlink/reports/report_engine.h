@@ -43,6 +43,14 @@ void PrintTitle(Program& p, std::string_view text, bool toOutput);
 // The margin, message 8, message 10 and the heading of the report's time column.
 void HeadingLine(Program& p, std::string_view durationHeading);
 
+// A text item of a report line: a title, a heading, a label, a value. Its
+// texts come from files (identification texts, names, units, messages). On
+// the printer a byte below 32 or 127 prints as a blank, so that an ESC, FF or
+// SI in a text cannot act on the printer and the line keeps its length; the
+// printer's own codes go by SendPrinterCode and the channel's controls. The
+// screen keeps every byte and shows its code page 437 glyph.
+void ReportText(OutputChannel& out, std::string_view text);
+
 // The filler of a label line: underscores, or blanks.
 enum class Filler { Leader, Spaced };
 // The margin, the label, the filler and the value: exactly outputWidth

@@ -6,6 +6,7 @@
 // breaks what does not fit. Such a line is then ended explicitly unless the
 // channel has just ended it itself, so the next line still starts at column 0
 // and no empty line appears.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -22,7 +23,22 @@ int CentringBlanks(int centre, std::size_t length) {
   return ToInteger(centre - static_cast<double>(length) / 2);
 }
 
+bool IsControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
 }  // namespace
+
+void ReportText(OutputChannel& out, std::string_view text) {
+  if (out.end() != OutputChannel::End::Printer || std::none_of(text.begin(), text.end(), IsControlByte)) {
+    out.text(text);
+    return;
+  }
+  std::string printed(text);
+  std::replace_if(printed.begin(), printed.end(), IsControlByte, ' ');
+  out.text(printed);
+}
 
 void ShowPrintingNotice(Program& p) {
   SetCursor(p, p.layout.middleRow, CentredColumn(p, p.message(232)), 0);
@@ -50,7 +66,7 @@ void PrintTitle(Program& p, std::string_view text, bool toOutput) {
   // The colours change only the look of the screen; nothing reaches the paper for them.
   r.channel.blanks(CentringBlanks(r.outputCentre, text.size()));
   SetColour(p, kInverse);
-  r.channel.text(text);
+  ReportText(r.channel, text);
   r.channel.finishLine();
   SetColour(p, kNormal);
   BlankLine(p);
@@ -59,11 +75,11 @@ void PrintTitle(Program& p, std::string_view text, bool toOutput) {
 void HeadingLine(Program& p, std::string_view durationHeading) {
   OutputChannel& out = p.report.channel;
   out.blanks(p.report.outputMargin);
-  out.text(p.message(8));
+  ReportText(out, p.message(8));
   out.text(" ");
-  out.text(p.message(10));
+  ReportText(out, p.message(10));
   out.text(" ");
-  out.text(durationHeading);
+  ReportText(out, durationHeading);
   out.finishLine();
 }
 
@@ -71,12 +87,12 @@ void LabelLine(Program& p, std::string_view label, std::string_view value, Fille
   const ReportState& r = p.report;
   OutputChannel& out = p.report.channel;
   out.blanks(r.outputMargin);
-  out.text(label);
+  ReportText(out, label);
   const int fill = r.outputWidth - static_cast<int>(label.size()) - static_cast<int>(value.size());
   if (fill > 0) {
     out.text(std::string(static_cast<std::size_t>(fill), filler == Filler::Leader ? '_' : ' '));
   }
-  out.text(value);
+  ReportText(out, value);
   // Normally the line is exactly the channel's width and has ended by itself.
   out.finishLine();
 }
@@ -89,7 +105,7 @@ void BlankLine(Program& p) {
 void TextLine(Program& p, std::string_view text) {
   OutputChannel& out = p.report.channel;
   out.blanks(p.report.outputMargin);
-  out.text(text);
+  ReportText(out, text);
   out.finishLine();
 }
 

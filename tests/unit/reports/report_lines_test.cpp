@@ -136,5 +136,72 @@ TEST(ReportLines, LineFormsCarryTheMargin) {
                               }));
 }
 
+// Texts from files may hold any byte. On paper a byte below 32 or 127 is a
+// blank in its place and every other byte stays; the screen keeps every
+// byte, which it shows as its code page 437 glyph.
+TEST(ReportText, ControlBytesPrintAsBlanksAndStayOnTheScreen) {
+  std::string every, printed;
+  for (int b = 0; b < 256; ++b) {
+    every += static_cast<char>(b);
+    printed += b < 32 || b == 127 ? ' ' : static_cast<char>(b);
+  }
+  ReportFixture paper;
+  paper.printerOutput();
+  {
+    const OutputChannel::RowWidth wide(paper.p.report.channel);
+    ReportText(paper.p.report.channel, every);
+    paper.p.report.channel.lineEnd();
+  }
+  EXPECT_EQ(paper.printedLines(), (std::vector<std::string>{printed, ""}));
+
+  ReportFixture screen;
+  screen.screenOutput();
+  ReportText(screen.p.report.channel, every);
+  for (int r = 0; r < 3; ++r)
+    EXPECT_EQ(screen.p.screen.rowText(r + 1), every.substr(80 * static_cast<size_t>(r), 80)) << r;
+  EXPECT_EQ(screen.p.screen.rowText(4).substr(0, 16), every.substr(240));
+}
+
+// Every line form writes its texts so: a title, the heading (a language
+// file's message too), a label line's label and value, a text line. A
+// blank takes each control byte's place, so the lines keep their layout.
+TEST(ReportText, LineFormsWriteTheirTextsSo) {
+  const std::string title = "[ Run\x0c" "07 ]";  // FF: a title across two sheets
+  const std::string site = "North\x1b*0\xff\xffSite";  // ESC * 0 255 255: graphics taking the rest
+  const std::string note = std::string("Note\x12\x7f\0", 7) + "!";
+  for (const bool printing : {true, false}) {
+    ReportFixture f;
+    if (printing) {
+      f.printerOutput();  // 80 columns, the margin cut to 0
+    } else {
+      f.screenOutput();
+    }
+    f.p.messages.entries[8] = "Time\x1b";
+    PrintTitle(f.p, title, true);
+    HeadingLine(f.p, "hh\x0fmm");
+    LabelLine(f.p, "Site\x07", site, Filler::Leader);
+    TextLine(f.p, note);
+    const auto as = [&](std::string text) {
+      if (printing)
+        for (char& c : text)
+          if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+      return text;
+    };
+    const std::vector<std::string> expected = {
+        std::string(35, ' ') + as(title), "", as("Time\x1b M10 hh\x0fmm"),
+        as("Site\x07") + std::string(80 - 5 - site.size(), '_') + as(site), as(note)};
+    std::vector<std::string> lines;
+    if (printing) {
+      lines = f.printedLines();
+      EXPECT_EQ(lines.back(), "");
+      lines.pop_back();
+      for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    } else {
+      for (int r = 1; r <= 5; ++r) lines.push_back(f.row(r));
+    }
+    EXPECT_EQ(lines, expected) << (printing ? "paper" : "screen");
+  }
+}
+
 }  // namespace
 }  // namespace qm
