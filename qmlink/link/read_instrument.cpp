@@ -4,6 +4,7 @@
 #include "link/line_steps.h"
 #include "link/link.h"
 #include "link/transfer_progress.h"
+#include "messages/unsaved_read_text.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 
@@ -12,11 +13,17 @@ namespace {
 
 // Opens the port, wakes the instrument with two 0x00 bytes and, after the
 // operator's Enter, closes the port for 2 s and opens it again: the low
-// pulse on DTR and RTS starts the instrument's transmission.
+// pulse on DTR and RTS starts the instrument's transmission. A read not saved
+// is named above the Enter prompt, as the data set in memory goes now.
 void WakeUp(Program& p) {
+  if (const std::string unsaved = UnsavedReadLine(p.data, p.setup.languageFile); !unsaved.empty()) {
+    SetCursor(p, p.layout.bottomRow - 1, 1, 0);
+    Print(p, unsaved);
+  }
   SetCursor(p, p.layout.promptRow, 18, 1);
   PrintLine(p, p.message(4));
   ClearDataSet(p.data, p.setup.defaultIdText1);
+  p.data.unsavedReadTime.clear();
   p.data.configBlock.fill(0);
   WithRecovery(p, Step::WakeUp, kFirstOpening, [&] { p.os.serial.open(p.comOpenString); });
   Pause(p, 250);
@@ -114,6 +121,7 @@ void CompleteRead(Program& p) {
   DataSet& d = p.data;
   ClearAnalysisMarks(d);
   d.dataSetName = p.message(61);
+  d.unsavedReadTime = p.clock.timeText();
   ClearScreen(p);
   SetCursor(p, p.layout.promptRow, 1, 1);
   PrintLine(p, p.message(7));
@@ -122,6 +130,7 @@ void CompleteRead(Program& p) {
   } catch (...) {
     // A block that cannot be decoded leaves no data set behind.
     d.dataSetName = "None";
+    d.unsavedReadTime.clear();
     throw;
   }
   ClearPromptLines(p, p.layout.bottomRow);

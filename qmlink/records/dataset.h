@@ -22,6 +22,10 @@ struct DataSet {
   std::vector<std::int16_t> readings = std::vector<std::int16_t>(2);
 
   std::string dataSetName = "None";  // "None": no data set is held
+  // While the data set is a read from the instrument not saved since: the
+  // time on the program's clock when its readings had all arrived (hh:mm:ss).
+  // Empty for a data set loaded or saved, and when none is held.
+  std::string unsavedReadTime;
   int offsetCounts = 0;
   double offsetValue = 0;
 

@@ -105,6 +105,7 @@ void LoadDataSet(Program& p, const std::string& typedName) {
   ParseDataFile(content, loaded, fileName);
   loaded.offsetCounts = 0;
   loaded.offsetValue = 0;
+  loaded.unsavedReadTime.clear();  // a loaded data set is on disk
   ClearAnalysisMarks(loaded);
 
   // The block is checked and decoded in place, where it sizes the readings
@@ -142,6 +143,7 @@ void SaveDataSet(Program& p, const std::string& typedName) {
       Print(p, p.message(127) + "    " + fileName);
       if (p.os.files.createFile(fileName, FormatDataFile(p.data))) {
         p.data.dataSetName = baseName;
+        p.data.unsavedReadTime.clear();
         p.menu.notice = WhereFileWent(p, fileName);
         ClearScreen(p);
         throw MenuTransfer{kDataOutputMenu};

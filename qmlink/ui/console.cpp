@@ -1,11 +1,13 @@
 #include "ui/console.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
 
 #include "config/textforms.h"
 #include "control.h"
+#include "messages/unsaved_read_text.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -24,21 +26,25 @@ std::optional<std::string> nextKey(Program& p, std::chrono::milliseconds timeout
   }
 }
 
-// What the exit question asked at a wait covers: one row's cells, and the
-// colours and the cursor it leaves changed.
-struct KeptRow {
-  int row;
-  std::vector<Cell> cells;
+// What the exit question asked at a wait covers: the cells of its rows
+// (the bottom row, and the row above it for the line of an unsaved read), and
+// the colours and the cursor it leaves changed.
+struct KeptRows {
+  int firstRow;
+  std::vector<std::vector<Cell>> rows;
   int fg, bg, border;
   int cursorRow, cursorCol;
   bool cursorVisible;
   int shapeFirst, shapeLast;
 };
 
-KeptRow Keep(const ScreenBuffer& s, int row) {
-  KeptRow k{row, {}, s.foreground(), s.background(), s.border(), s.cursorRow(), s.cursorCol(),
-            s.cursorVisible(), s.cursorShapeFirst(), s.cursorShapeLast()};
-  for (int c = 1; c <= s.cols(); ++c) k.cells.push_back(s.at(row, c));
+KeptRows Keep(const ScreenBuffer& s, int firstRow, int lastRow) {
+  KeptRows k{std::max(1, firstRow), {}, s.foreground(), s.background(), s.border(), s.cursorRow(),
+             s.cursorCol(), s.cursorVisible(), s.cursorShapeFirst(), s.cursorShapeLast()};
+  for (int r = k.firstRow; r <= lastRow; ++r) {
+    std::vector<Cell>& cells = k.rows.emplace_back();
+    for (int c = 1; c <= s.cols(); ++c) cells.push_back(s.at(r, c));
+  }
   return k;
 }
 
@@ -49,9 +55,13 @@ void WriteCell(ScreenBuffer& s, int row, int col, const Cell& cell) {
   s.write(std::string_view(&ch, 1));
 }
 
-void PutBack(ScreenBuffer& s, const KeptRow& k) {
-  for (int c = 1; c <= s.cols() && c <= static_cast<int>(k.cells.size()); ++c)
-    WriteCell(s, k.row, c, k.cells[static_cast<size_t>(c - 1)]);
+void PutBack(ScreenBuffer& s, const KeptRows& k) {
+  int row = k.firstRow;
+  for (const std::vector<Cell>& cells : k.rows) {
+    for (int c = 1; c <= s.cols() && c <= static_cast<int>(cells.size()); ++c)
+      WriteCell(s, row, c, cells[static_cast<size_t>(c - 1)]);
+    ++row;
+  }
   // A cursor just past the last column (the row written to its end) is put
   // back there by writing that last cell once more.
   if (k.cursorCol > s.cols())
@@ -65,11 +75,11 @@ void PutBack(ScreenBuffer& s, const KeptRow& k) {
 }
 
 // Ctrl-C at a wait for a key: the exit question on the bottom row. "Yes" ends
-// the program; "no" puts the row back as it was, and the wait goes on.
+// the program; "no" puts the rows back as they were, and the wait goes on.
 void AskToEndAtAWait(Program& p) {
-  const KeptRow kept = Keep(p.screen, p.layout.bottomRow);
+  const KeptRows kept = Keep(p.screen, p.layout.bottomRow - 1, p.layout.bottomRow);
   const int extraLines = p.console.promptExtraLines;
-  p.console.promptExtraLines = 0;  // the question takes the bottom row alone
+  p.console.promptExtraLines = 0;  // the question blanks only the rows it writes
   if (AskToEnd(p)) throw ExitConfirmed{};
   p.console.promptExtraLines = extraLines;
   PutBack(p.screen, kept);
@@ -188,11 +198,21 @@ int PollAnswer(Program& p, std::initializer_list<std::string_view> answers) {
 }
 
 bool AskToEnd(Program& p) {
-  ClearPromptLines(p, p.layout.bottomRow);
+  const int row = p.layout.bottomRow;
+  const std::string unsaved = UnsavedReadLine(p.data, p.setup.languageFile);
+  // The line of an unsaved read takes the row above the question.
+  if (!unsaved.empty()) p.console.promptExtraLines = std::max(p.console.promptExtraLines, 1);
+  ClearPromptLines(p, row);
+  if (!unsaved.empty()) {
+    SetCursor(p, row - 1, 1, 0);
+    Print(p, unsaved);
+    SetCursor(p, row, 1, 0);
+    p.console.promptExtraLines = 1;  // blanked again with the question
+  }
   Print(p, p.message(179) + "   " + p.message(180) + "   " + p.message(182));
   Beep(p);
   const int answer = pollAnswer(p, {p.message(182), p.message(180)}, CtrlC::IsAKey);
-  ClearPromptLines(p, p.layout.bottomRow);
+  ClearPromptLines(p, row);
   return answer == 1;
 }
 

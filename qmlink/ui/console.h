@@ -35,8 +35,9 @@ std::optional<std::string> TakeWaitingKey(Program& p);
 // one's upper-case form equals one of the answers; returns its index.
 int PollAnswer(Program& p, std::initializer_list<std::string_view> answers);
 // The exit question on the bottom row: message 179 and the two answer
-// letters, the signal, and answer polling (Ctrl-C is no answer there). The
-// row is blank afterwards. True when the operator confirms.
+// letters, the signal, and answer polling (Ctrl-C is no answer there). When
+// the data set is a read not saved, the row above says so. The rows are
+// blank afterwards. True when the operator confirms.
 bool AskToEnd(Program& p);
 // The numeric value of a menu key: a digit gives 0 to 9, every other key 0.
 int KeyValue(const std::string& key);

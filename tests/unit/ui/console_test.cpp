@@ -174,21 +174,25 @@ TEST(CtrlC, AsksTheExitQuestionOnTheBottomRow) {
   EXPECT_EQ(confirmed.row(25), "");
 }
 
-// "No" puts back the bottom row, the colours and the cursor, and the wait
-// goes on where it was; Ctrl-C at the question itself is no answer.
+// "No" puts back the bottom row (and the row above, which the line of an
+// unsaved read takes), the colours and the cursor, and the wait goes on where
+// it was; Ctrl-C at the question itself is no answer.
 TEST(CtrlC, DeclinedTheWaitGoesOnWithTheScreenAsItWas) {
   const struct {
     const char* what;
     int cursorRow, cursorColumn;  // where the screen's last write left the cursor
     std::string keys;
+    const char* unsavedReadTime = "";
   } cases[] = {
       {"cursor inside a row", 12, 7, "\x03nk"},
       {"cursor past the end of the bottom row", 25, 81, "\x03nk"},
       {"Ctrl-C at the question", 12, 7, "\x03\x03zNk"},
+      {"the line of an unsaved read above the question", 12, 7, "\x03nk", "10:42:07"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CtrlCFixture f;
+    f.p.data.unsavedReadTime = c.unsavedReadTime;
     f.p.screen.setColours(14, 1);
     f.p.screen.moveCursor(24, 1);
     f.p.screen.write(std::string(80, 'a'));
