@@ -26,7 +26,7 @@ struct DirEntry {
   bool isDirectory = false;
   // The name as the screen shows it, in code page 437 (the host's letters
   // decoded); empty when it is `name` as it stands.
-  std::string shown;
+  std::string shown = {};
   bool operator==(const DirEntry&) const = default;
 };
 
