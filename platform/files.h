@@ -17,7 +17,7 @@ namespace qm {
 // A file longer than any the program reads whole: a disk media error (72)
 // unless the reader knows better (a data file that large is no data file).
 struct FileTooLarge : RunTimeError {
-  FileTooLarge() : RunTimeError(kDiskMediaError, "too large to be read whole") {}
+  FileTooLarge() : RunTimeError(kDiskMediaError, Reason::TooLargeToRead) {}
 };
 
 // One name of a directory listing: a file, or a directory.

@@ -26,6 +26,8 @@ class PrinterPort {
   // The file the last close completed, for a target that makes one file a
   // run (host path, as the operator would type it); empty for the others.
   virtual std::string madeFile() const { return {}; }
+  // The same name as the screen shows it, in code page 437.
+  virtual std::string madeFileShown() const { return madeFile(); }
 };
 
 }  // namespace qm

@@ -32,18 +32,61 @@ enum ErrorNumber : int {
   kBadDataFile = 80,        // the program's own: a file whose item count is wrong
 };
 
+// The computer's reasons for a failure, few and short. Their words, in each
+// of the program's languages, are the program's own: the error carries the
+// reason, and the line under its message is worded where it is shown.
+enum class Reason : unsigned char {
+  None,            // no reason of the program's own (a detail may still say why)
+  Words,           // free words in `text`, shown as they are
+  // What the system says (an errno).
+  NoSuchFileOrDirectory, NoSuchDevice, NotADirectory, TooManyLinks, PermissionDenied, NotPermitted,
+  ReadOnly, IsADirectory, NoSpaceLeft, QuotaExceeded, FileTooLarge, TooManyOpenHere, TooManyOpenComputer,
+  NameTooLong, NoSuchDeviceOrAddress, DeviceBusy, InputOutputError, NotASerialDevice, RefusesSettings,
+  InUse, NotAProgram, OutOfMemory, TimedOut, OtherEndGone,
+  SystemError,     // an errno the program has no words for, in `number`
+  // The program's own findings.
+  NoSuchFile, NoSuchDirectory, NotAValidName, WriteProtected, NoDriveDirectory, TooManyOpen,
+  NotARegularFile, TooLargeToRead, NoDirectoryNamed, EveryNameTaken, NoFontConfiguration,
+  FontMissing,     // the font's name in `text`
+  NotASerialPortText, NoSuchPort, InUseLockFile, RefusesSpeed, SerialPermission, DeviceGone, LineTakesNothing,
+  LineOff,         // the modem line's name (CTS, DSR) in `text`
+  NotAPrinterPort, NoDeviceNamed, PaperOut, PrinterFault, PrinterTakesNothing,
+  JobCannotStart,  // the errno of the failed start in `number`
+  JobDidNotEnd, JobStoppedReading,
+  JobStatus,       // the exit status in `number`
+  JobSignal,       // the signal in `number`
+};
+
+// A reason with what it names.
+struct Why {
+  Why() = default;
+  Why(Reason id, int number = 0, std::string text = {}) : id(id), number(number), text(std::move(text)) {}
+  Reason id = Reason::None;
+  int number = 0;    // an exit status, a signal, an errno
+  std::string text;  // a name, or free words
+};
+
 class RunTimeError : public std::runtime_error {
  public:
   explicit RunTimeError(ErrorNumber number, int location = 0)
       : std::runtime_error("run-time error " + std::to_string(static_cast<int>(number))),
         number(number), location(location) {}
   RunTimeError(ErrorNumber number, std::string detail) : RunTimeError(number) { this->detail = std::move(detail); }
+  RunTimeError(ErrorNumber number, Why why) : RunTimeError(number) { reason = std::move(why); }
+  RunTimeError(ErrorNumber number, Reason id, int value = 0) : RunTimeError(number, Why{id, value, {}}) {}
   int number;
   int location;  // where in the program it arose; 0 until a caller names the place
-  // What this computer knows of the failure, in the program's code page: the
-  // file or device by its program and host names and the system's reason
-  // ("COM2 = /dev/ttyS1: no such device"). Shown as a line of its own under
-  // the numbered message; empty when nothing more is known.
+  // What this computer knows of the failure: the file or device by the
+  // program's name (COM2, DATA\RUN1.DAT) and the host's name for it, in the
+  // program's code page as the screen shows it, and the reason. Shown as a
+  // line of its own under the numbered message, worded in the operator's
+  // language.
+  std::string knownAs;
+  std::string hostName;
+  Why reason;
+  // The line in English ("COM2 = /dev/ttyS1: no such device"), made when the
+  // failure is named, or a detail of the program's own that needs no words
+  // ("DATA\RUN7.DAT, line 52: ..."); empty when nothing more is known.
   std::string detail;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_files.h"
 
+#include "platform/linux/host_text.h"
 #include "platform/linux/no_replace_placement.h"
 
 #include <dirent.h>
@@ -32,7 +33,7 @@ namespace {
 
 // The system's reason goes with the number; the file's names are put in
 // front of it where the program's name of the file is known (NamingFiles).
-[[noreturn]] void ThrowErrno(int error) { throw RunTimeError(RunTimeErrorForErrno(error), HostReason(error)); }
+[[noreturn]] void ThrowErrno(int error) { throw RunTimeError(RunTimeErrorForErrno(error), ReasonForErrno(error)); }
 
 std::string Join(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -354,12 +355,12 @@ std::string LinuxFiles::readFile(const std::string& dosName) {
   // a writer, a serial device would switch its lines on.
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) ThrowErrno(errno);
-  if (!S_ISREG(info.st_mode)) throw RunTimeError(kFileNotFound, "not a regular file");
+  if (!S_ISREG(info.st_mode)) throw RunTimeError(kFileNotFound, Reason::NotARegularFile);
   // O_NONBLOCK: a name made a FIFO since the look cannot hang the open either.
   Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) ThrowErrno(errno);
   if (fstat(fd.get(), &info) != 0) ThrowErrno(errno);
-  if (!S_ISREG(info.st_mode)) throw RunTimeError(kFileNotFound, "not a regular file");
+  if (!S_ISREG(info.st_mode)) throw RunTimeError(kFileNotFound, Reason::NotARegularFile);
   if (info.st_size > kLargestFile) throw FileTooLarge();
   std::string content;
   content.reserve(static_cast<std::size_t>(info.st_size));
@@ -464,13 +465,20 @@ std::vector<DirEntry> LinuxFiles::listEntries(const std::string& dosPattern) {
   const std::string pattern = namePattern;  // a plain variable: lambdas may not capture bindings everywhere
   const HostName dirName = MapDosName(dosDir, drives_);
   const std::string dir = ResolveDirectory(dirName, dirName.parts.size());
+  // In UTF-8 the DOS form is the screen's: each character its letter, each
+  // byte that is none the character the name is typed with.
+  const bool decoded = codeset_ != "UTF-8";
   std::vector<DirEntry> entries;
   for (ListedName& name : MatchingNames(dir, pattern)) {
     // What the open of the name finds decides: a file to read or a
     // directory to go into is listed, anything else cannot be opened.
     struct stat info {};
     if (stat(Join(dir, name.host).c_str(), &info) != 0) continue;
-    if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) entries.push_back({std::move(name.shown), S_ISDIR(info.st_mode)});
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+    // The letters of the host's name as the locale has them, where they are not the DOS name's.
+    std::string shown = decoded ? AsciiUpper(ShownInCodePage(name.host, codeset_)) : std::string();
+    if (shown == name.shown) shown.clear();
+    entries.push_back({std::move(name.shown), S_ISDIR(info.st_mode), std::move(shown)});
   }
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return entries;
@@ -484,25 +492,10 @@ std::int64_t LinuxFiles::bytesFree(const std::string& dosPattern) {
   return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
-namespace {
-
-// A host name as the program shows it: a character the code page lacks as "?".
-std::string InCodePage(std::string_view host) {
-  std::string shown;
-  for (std::size_t pos = 0; pos < host.size();) {
-    const auto ch = DecodeUtf8(host, pos);
-    const auto byte = ch && *ch >= 0x20 && *ch != 0x7F ? UnicodeToCp437(*ch) : std::nullopt;
-    shown += byte ? static_cast<char>(*byte) : '?';
-  }
-  return shown;
-}
-
-}  // namespace
-
 std::string LinuxFiles::workingDirectory() {
   std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
   if (!cwd) return {};
-  return InCodePage(cwd.get());
+  return ShownInCodePage(cwd.get(), codeset_);
 }
 
 std::string LinuxFiles::hostPath(const std::string& dosName) {
@@ -514,9 +507,9 @@ std::string LinuxFiles::hostPath(const std::string& dosName) {
     return {};
   }
   if (path.starts_with("./")) path.erase(0, 2);
-  if (path.starts_with('/')) return InCodePage(path);
+  if (path.starts_with('/')) return ShownInCodePage(path, codeset_);
   const std::string cwd = workingDirectory();
-  return cwd.empty() ? std::string() : cwd + (cwd.ends_with('/') ? "" : "/") + InCodePage(path);
+  return cwd.empty() ? std::string() : cwd + (cwd.ends_with('/') ? "" : "/") + ShownInCodePage(path, codeset_);
 }
 
 }  // namespace qm::host

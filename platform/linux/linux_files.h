@@ -3,6 +3,7 @@
 // looked up without regard to case, replaced atomically when written.
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/linux/host_text.h"
 
 namespace qm::host {
 
@@ -19,8 +20,10 @@ class LinuxFiles : public FileSystem {
  public:
   // `firstMethod` is the first way createFile tries; a test starts at a later
   // one to run the fallbacks on a file system that has the earlier ways.
-  explicit LinuxFiles(DriveMap drives = {}, NewFileMethod firstMethod = NewFileMethod::Link)
-      : drives_(std::move(drives)), firstMethod_(firstMethod) {}
+  // `codeset` is the encoding of the host's names, the user's locale's.
+  explicit LinuxFiles(DriveMap drives = {}, NewFileMethod firstMethod = NewFileMethod::Link,
+                      std::string codeset = LocaleCodeset())
+      : drives_(std::move(drives)), firstMethod_(firstMethod), codeset_(std::move(codeset)) {}
 
   // Only a regular file is opened (a FIFO or device under the name is a file
   // not found, 53); one above kLargestFile is no file of the program's:
@@ -42,14 +45,16 @@ class LinuxFiles : public FileSystem {
   // Regular files and directories, by their DOS form (DosFormOfHostName: a
   // name that is not UTF-8 shows its bytes as code page 437 characters),
   // each name as the file an open of it finds; a name whose form would not
-  // open it again is left out.
+  // open it again is left out. Where the locale's encoding is not UTF-8, a
+  // name whose letters the DOS form does not show keeps the screen's form too.
   std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
   // Removes the temporary files (".QMLINK-<pid>-<n>.TMP", nothing else) of
   // writes whose process has ended, in the directory of the name or pattern
   // and beside the targets of the links it matches. Never fails.
   void removeLeftovers(const std::string& dosPattern) override;
   std::int64_t bytesFree(const std::string& dosPattern) override;
-  // The current directory (a character the code page lacks shown as "?").
+  // The current directory, decoded from the locale (a character the code
+  // page lacks shown as "?").
   std::string workingDirectory() override;
   // The file as it is found (its name on the host when it exists under
   // another case), below the current directory when the drive map names a
@@ -61,6 +66,7 @@ class LinuxFiles : public FileSystem {
  private:
   DriveMap drives_;
   NewFileMethod firstMethod_;
+  std::string codeset_;
 };
 
 }  // namespace qm::host

@@ -14,6 +14,7 @@
 
 #include "platform/host_errors.h"
 #include "platform/linux/child_process.h"
+#include "platform/linux/host_text.h"
 #include "platform/linux/signals.h"
 #include "platform/runtime_error.h"
 #include "platform/termination.h"
@@ -32,6 +33,17 @@ int PortNumber(const std::string& portName) {
   return name[3] >= '1' && name[3] <= '9' ? name[3] - '0' : 0;
 }
 
+// How a job program that ended badly ended: its exit status, or the signal.
+Why JobEnd(int status) {
+  if (WIFSIGNALED(status)) return {Reason::JobSignal, WTERMSIG(status)};
+  return {Reason::JobStatus, WIFEXITED(status) ? WEXITSTATUS(status) : status};
+}
+
+bool EndedWell(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+// What a device's report of its state means.
+Reason StatusReason(ErrorNumber status) { return status == kOutOfPaper ? Reason::PaperOut : Reason::PrinterFault; }
+
 }  // namespace
 
 LinuxPrinter::~LinuxPrinter() {
@@ -49,7 +61,9 @@ void LinuxPrinter::open(const std::string& portName, const PrintRun& run) {
   const int port = PortNumber(portName);
   if (port == 0) {
     const std::string name = portName.ends_with(':') ? portName.substr(0, portName.size() - 1) : portName;
-    throw RunTimeError(kDeviceUnavailable, WhereDetail(name, "", "not a printer port"));
+    RunTimeError e(kDeviceUnavailable, Reason::NotAPrinterPort);
+    NameTheFailure(e, name, "");
+    throw e;
   }
   knownAs_ = "LPT" + std::to_string(port);
   targetText_ = devices_.printerTarget(port);
@@ -64,30 +78,30 @@ void LinuxPrinter::open(const std::string& portName, const PrintRun& run) {
       case PrinterTarget::Kind::Pdf: pdf_ = std::make_unique<PdfRun>(target.path, devices_.paper, run_); break;
     }
   } catch (RunTimeError& e) {
-    NameTheFailure(e, knownAs_, targetText_);
+    NameTheFailure(e, knownAs_, ShownHostName(targetText_));
     throw;
   }
 }
 
 void LinuxPrinter::openDevice(const std::string& path, int flags) {
-  if (path.empty()) throw RunTimeError(kDeviceUnavailable, "no device named");
+  if (path.empty()) throw RunTimeError(kDeviceUnavailable, Reason::NoDeviceNamed);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
   if (fd_ < 0)
     throw RunTimeError(kDeviceUnavailable,
-                       HostReason(errno, kind_ == PrinterTarget::Kind::File ? ErrorTarget::Disk : ErrorTarget::Device));
+                       ReasonForErrno(errno, kind_ == PrinterTarget::Kind::File ? ErrorTarget::Disk : ErrorTarget::Device));
 }
 
 void LinuxPrinter::startJob(const std::vector<std::string>& argv) {
   IgnoreBrokenPipes();  // a job program that quits early is error 25, not the end
   int pipe[2];
-  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(kDeviceUnavailable, HostReason(errno));
+  if (pipe2(pipe, O_CLOEXEC) != 0) throw RunTimeError(kDeviceUnavailable, ReasonForErrno(errno));
   int error = 0;
   // The job's own messages would land on the program's screen: they go to /dev/null.
   job_ = StartChild(argv, {pipe[0], true}, error);
   ::close(pipe[0]);
   if (job_ < 0) {
     ::close(pipe[1]);
-    throw RunTimeError(kDeviceUnavailable, "the job cannot start (" + HostReason(error) + ")");
+    throw RunTimeError(kDeviceUnavailable, Reason::JobCannotStart, error);
   }
   fd_ = pipe[1];
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
@@ -102,7 +116,7 @@ void LinuxPrinter::write(std::string_view bytes) {
       writeAll(bytes);
   } catch (RunTimeError& e) {
     abandon();
-    NameTheFailure(e, knownAs_, targetText_);
+    NameTheFailure(e, knownAs_, ShownHostName(targetText_));
     throw;
   }
 }
@@ -120,25 +134,36 @@ void LinuxPrinter::writeAll(std::string_view bytes) {
       ThrowIfTerminationPending();
       continue;
     }
-    if (n < 0 && errno != EAGAIN) throw RunTimeError(failureFor(errno));
+    if (n < 0 && errno != EAGAIN) throw failureFor(errno);
     // The printer takes nothing now: wait for it, the patience (ten seconds) at most since it last took bytes.
     const auto left = patience_.withoutProgress - std::chrono::duration_cast<milliseconds>(
                                                       std::chrono::steady_clock::now() - lastProgress);
     if (left.count() <= 0) {
-      const auto status = deviceStatusError();
-      throw RunTimeError(status ? *status : kDeviceTimeOut);
+      if (const auto status = deviceStatusError()) throw RunTimeError(*status, StatusReason(*status));
+      throw RunTimeError(kDeviceTimeOut, Reason::PrinterTakesNothing);
     }
     WaitForFd(fd_, POLLOUT, left);
   }
 }
 
-ErrorNumber LinuxPrinter::failureFor(int error) const {
-  if (kind_ == PrinterTarget::Kind::Command && error == EPIPE) return kDeviceFault;  // the job program quit
+RunTimeError LinuxPrinter::failureFor(int error) {
+  if (kind_ == PrinterTarget::Kind::Command && error == EPIPE) return jobQuit();
   if (kind_ == PrinterTarget::Kind::Device) {
-    if (const auto status = deviceStatusError()) return *status;
-    if (error == ENOSPC) return kOutOfPaper;  // how the parallel port driver reports paper out
+    if (const auto status = deviceStatusError()) return RunTimeError(*status, StatusReason(*status));
+    // How the parallel port driver reports paper out; what the system says of it is the reason.
+    if (error == ENOSPC) return RunTimeError(kOutOfPaper, ReasonForErrno(error, ErrorTarget::Device));
   }
-  return RunTimeErrorForErrno(error, ErrorTarget::Device);
+  return RunTimeError(RunTimeErrorForErrno(error, ErrorTarget::Device), ReasonForErrno(error, ErrorTarget::Device));
+}
+
+// The job program took no more of the report: a device fault (25), named by
+// how the job ended. One still running a moment later is stopped.
+RunTimeError LinuxPrinter::jobQuit() {
+  const pid_t job = std::exchange(job_, -1);
+  const std::optional<int> status = WaitChildFor(job, patience_.stopGrace);
+  if (!status) StopChild(job, SIGTERM, patience_.stopGrace);
+  if (status && !EndedWell(*status)) return RunTimeError(kDeviceFault, JobEnd(*status));
+  return RunTimeError(kDeviceFault, Reason::JobStoppedReading);
 }
 
 // Paper out or a fault, as a parallel or USB printer reports it; nothing when the
@@ -150,6 +175,8 @@ std::optional<ErrorNumber> LinuxPrinter::deviceStatusError() const {
   if (!(status & LP_PERRORP)) return kDeviceFault;  // the error line is active low
   return std::nullopt;
 }
+
+std::string LinuxPrinter::madeFileShown() const { return ShownHostName(madeFile_); }
 
 // A failed channel is closed at once, so the close that follows has nothing
 // more to report; a job program that is still running is stopped.
@@ -169,7 +196,7 @@ void LinuxPrinter::close() {
     try {
       madeFile_ = run->finish();
     } catch (RunTimeError& e) {
-      NameTheFailure(e, knownAs_, targetText_);
+      NameTheFailure(e, knownAs_, ShownHostName(targetText_));
       throw;
     }
     return;
@@ -183,15 +210,13 @@ void LinuxPrinter::close() {
   const std::optional<int> status = WaitChildFor(job, patience_.withoutProgress);
   if (!status) {
     StopChild(job, SIGTERM, patience_.stopGrace);
-    RunTimeError e(kDeviceTimeOut, "the print job did not end after the report, and was stopped");
-    NameTheFailure(e, knownAs_, targetText_);
+    RunTimeError e(kDeviceTimeOut, Reason::JobDidNotEnd);
+    NameTheFailure(e, knownAs_, ShownHostName(targetText_));
     throw e;
   }
-  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
-    RunTimeError e(kDeviceFault, WIFEXITED(*status) ? "the print job failed (exit status " +
-                                                          std::to_string(WEXITSTATUS(*status)) + ")"
-                                                    : "the print job ended by a signal");
-    NameTheFailure(e, knownAs_, targetText_);
+  if (!EndedWell(*status)) {
+    RunTimeError e(kDeviceFault, JobEnd(*status));
+    NameTheFailure(e, knownAs_, ShownHostName(targetText_));
     throw e;
   }
 }

@@ -43,13 +43,16 @@ class LinuxPrinter : public PrinterPort {
   void close() override;
   bool isOpen() const override { return fd_ >= 0 || pdf_ != nullptr; }
   std::string madeFile() const override { return madeFile_; }
+  std::string madeFileShown() const override;
 
  private:
   void openDevice(const std::string& path, int flags);
   void startJob(const std::vector<std::string>& argv);
   void writeAll(std::string_view bytes);
   void abandon();
-  ErrorNumber failureFor(int error) const;
+  // The error of a write that failed with `error`, its reason named.
+  RunTimeError failureFor(int error);
+  RunTimeError jobQuit();
   std::optional<ErrorNumber> deviceStatusError() const;
 
   DeviceMap devices_;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/host_errors.h"
+#include "platform/linux/host_text.h"
 #include "platform/linux/serial_line_settings.h"
 #include "platform/linux/serial_modem_lines.h"
 #include "platform/linux/signals.h"
@@ -26,14 +27,23 @@ constexpr milliseconds kMostWithoutProgress{1000};
 constexpr short kHungUp = POLLHUP | POLLERR | POLLNVAL;
 
 // The device has gone (unplugged, hung up, the other end of a pty closed).
-[[noreturn]] void DeviceGone() { throw RunTimeError(kDeviceIoError); }
+[[noreturn]] void DeviceGone() { throw RunTimeError(kDeviceIoError, Reason::DeviceGone); }
 
 bool NoModemLines(int error) { return error == ENOTTY || error == EINVAL; }
 
 // Device unavailable (68), with the port as the operator knows it, the device
 // the device map gives it and the reason.
-RunTimeError Unavailable(int port, const std::string& path, std::string_view reason) {
-  return RunTimeError(kDeviceUnavailable, WhereDetail("COM" + std::to_string(port), path, reason));
+RunTimeError Unavailable(int port, const std::string& path, Why reason) {
+  RunTimeError e(kDeviceUnavailable, std::move(reason));
+  NameTheFailure(e, "COM" + std::to_string(port), ShownHostName(path));
+  return e;
+}
+
+// Why the device cannot be opened or set up; one the user may not open
+// is, on most systems, one of the group dialout.
+Why OpenReason(int error) {
+  if (error == EACCES || error == EPERM) return {Reason::SerialPermission};
+  return ReasonForErrno(error, ErrorTarget::Device);
 }
 
 milliseconds TimeLeft(Clock::time_point deadline) {
@@ -58,17 +68,21 @@ int WholeTenthsOf(milliseconds wait) {
 void LinuxSerialPort::open(const std::string& openText) {
   if (isOpen()) close();
   const auto parsed = ParseComOpenText(openText);
-  if (!parsed) throw RunTimeError(kBadFileName, WhereDetail(openText, "", "not a serial port text"));
+  if (!parsed) {
+    RunTimeError e(kBadFileName, Reason::NotASerialPortText);
+    NameTheFailure(e, openText, "");
+    throw e;
+  }
   settings_ = *parsed;
   const std::string path = devices_.comDevice(settings_.port);
-  if (path.empty()) throw Unavailable(settings_.port, path, "no such port");
+  if (path.empty()) throw Unavailable(settings_.port, path, {Reason::NoSuchPort});
   // The lock file first: a device another program has is not even opened.
-  if (!lock_.claim(path)) throw Unavailable(settings_.port, path, "in use by another program (its lock file)");
+  if (!lock_.claim(path)) throw Unavailable(settings_.port, path, {Reason::InUseLockFile});
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
     const int error = errno;
     lock_.release();
-    throw Unavailable(settings_.port, path, HostReason(error, ErrorTarget::Device));
+    throw Unavailable(settings_.port, path, OpenReason(error));
   }
   // The descriptor lock holds between any two opens, also of programs that
   // keep no lock files; TIOCEXCL keeps out programs that lock neither way,
@@ -76,14 +90,14 @@ void LinuxSerialPort::open(const std::string& openText) {
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     ::close(std::exchange(fd_, -1));
     lock_.release();
-    throw Unavailable(settings_.port, path, "in use by another program");
+    throw Unavailable(settings_.port, path, {Reason::InUse});
   }
   // Reads get a description of their own without O_NONBLOCK, so that one
   // read waits on the line's own time-out; writes keep O_NONBLOCK, so a line
   // that stops taking bytes is a time-out, never a hang. Opened before
   // TIOCEXCL, which would refuse it.
   readFd_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (readFd_ < 0 || fcntl(readFd_, F_SETFL, 0) != 0) refuseOpen(HostReason(errno, ErrorTarget::Device));
+  if (readFd_ < 0 || fcntl(readFd_, F_SETFL, 0) != 0) refuseOpen(OpenReason(errno));
   ioctl(fd_, TIOCEXCL);
   hasModemLines_ = false;
   // What came while the port was closed (a pseudo-terminal or a network
@@ -91,22 +105,40 @@ void LinuxSerialPort::open(const std::string& openText) {
   // DTR and RTS tell the instrument to start, so nothing of its answer is lost.
   tcflush(fd_, TCIFLUSH);
   if (!ApplyLineSettings(fd_, settings_))
-    refuseOpen(errno == ENOTTY ? HostReason(ENOTTY, ErrorTarget::Device) : "the device refuses the speed or framing");
+    refuseOpen(errno == ENOTTY ? ReasonForErrno(ENOTTY, ErrorTarget::Device) : Why{Reason::RefusesSpeed});
   const int lines = TIOCM_DTR | TIOCM_RTS;
   hasModemLines_ = ioctl(fd_, TIOCMBIS, &lines) == 0;
-  if (!hasModemLines_ && !NoModemLines(errno)) refuseOpen(HostReason(errno, ErrorTarget::Device));
+  if (!hasModemLines_ && !NoModemLines(errno)) refuseOpen(OpenReason(errno));
   signalsEndReads_.emplace();
 }
 
-void LinuxSerialPort::refuseOpen(const std::string& reason) {
+void LinuxSerialPort::refuseOpen(Why reason) {
   release();
-  throw Unavailable(settings_.port, devices_.comDevice(settings_.port), reason);
+  throw Unavailable(settings_.port, devices_.comDevice(settings_.port), std::move(reason));
 }
 
 void LinuxSerialPort::send(std::uint8_t byte) {
-  if (!isOpen()) DeviceGone();
-  awaitLines();
-  writeByte(byte);
+  try {
+    if (!isOpen()) DeviceGone();
+    awaitLines();
+    writeByte(byte);
+  } catch (RunTimeError& e) {
+    nameTheFailure(e);
+    throw;
+  }
+}
+
+void LinuxSerialPort::nameTheFailure(RunTimeError& e) const {
+  NameTheFailure(e, "COM" + std::to_string(settings_.port), ShownHostName(devices_.comDevice(settings_.port)));
+}
+
+std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
+  try {
+    return receiveByte(timeout);
+  } catch (RunTimeError& e) {
+    nameTheFailure(e);
+    throw;
+  }
 }
 
 // Runs before every byte of a transfer: with the lines on it costs one ioctl.
@@ -138,14 +170,14 @@ void LinuxSerialPort::writeByte(std::uint8_t byte) {
     // The output queue is full: the driver takes the byte once the line drains.
     if (!deadline) deadline = Clock::now() + kMostWithoutProgress;
     const milliseconds left = TimeLeft(*deadline);
-    if (left.count() == 0) throw RunTimeError(kDeviceTimeOut);
+    if (left.count() == 0) throw RunTimeError(kDeviceTimeOut, Reason::LineTakesNothing);
     const WaitOutcome outcome = WaitForFd(fd_, POLLOUT, left);
     if (outcome.result == WaitResult::Ready && (outcome.revents & kHungUp) != 0) DeviceGone();
     if (outcome.signalled) woken();
   }
 }
 
-std::optional<std::uint8_t> LinuxSerialPort::receive(milliseconds timeout) {
+std::optional<std::uint8_t> LinuxSerialPort::receiveByte(milliseconds timeout) {
   if (!isOpen()) DeviceGone();
   if (next_ < end_) return received_[next_++];
   // In an exchange the next byte is sent only after the acknowledgement of

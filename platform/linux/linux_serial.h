@@ -13,6 +13,7 @@
 #include "platform/device_map.h"
 #include "platform/linux/serial_lock_file.h"
 #include "platform/linux/signals.h"
+#include "platform/runtime_error.h"
 #include "platform/serial.h"
 #include "platform/serial_open_text.h"
 
@@ -37,7 +38,10 @@ class LinuxSerialPort : public SerialPort {
   bool isOpen() const override { return fd_ >= 0; }
 
  private:
-  [[noreturn]] void refuseOpen(const std::string& reason);
+  [[noreturn]] void refuseOpen(Why reason);
+  // Puts the port's names in front of the reason of a failure while it is open.
+  void nameTheFailure(RunTimeError& e) const;
+  std::optional<std::uint8_t> receiveByte(std::chrono::milliseconds timeout);
   void awaitLines();
   int modemLines() const;
   void writeByte(std::uint8_t byte);

@@ -1,6 +1,7 @@
 #include "platform/linux/naming_files.h"
 
 #include "platform/host_errors.h"
+#include "platform/linux/host_text.h"
 #include "platform/runtime_error.h"
 
 namespace qm::host {
@@ -16,7 +17,7 @@ auto NamingFiles::named(const std::string& dosName, F&& operation) -> decltype(o
     } catch (const RunTimeError&) {
       // A name with no host path (a drive without a directory): the program's name alone.
     }
-    NameTheFailure(e, dosName, hostPath);
+    NameTheFailure(e, dosName, ShownHostName(hostPath));
     throw;
   }
 }

@@ -35,7 +35,6 @@ namespace {
 constexpr double kPointsPerInch = 72;
 constexpr double kLinePt = kPointsPerInch / 6;
 constexpr const char* kFamily = "DejaVu Sans Mono";
-constexpr const char* kFontPackage = "fonts-dejavu-core";
 
 struct Sheet {
   double widthPt, heightPt;
@@ -128,14 +127,13 @@ struct PdfPages::Run {
 };
 
 PdfPages::PdfPages(int fd, DeviceMap::Paper paper) : fd_(fd) {
-  if (!FcInit()) throw RunTimeError(kDeviceUnavailable, "the font configuration cannot be read");
+  if (!FcInit()) throw RunTimeError(kDeviceUnavailable, Reason::NoFontConfiguration);
   for (int i = 0; i < 4; ++i) {
     faces_[i] = FindFace(i & 1, i & 2);
     if (faces_[i] == nullptr) {
       static const char* const kStyles[] = {"", " Bold", " Oblique", " Bold Oblique"};
       for (int j = 0; j < i; ++j) cairo_font_face_destroy(faces_[j]);
-      throw RunTimeError(kDeviceUnavailable, std::string("the font ") + kFamily + kStyles[i] +
-                                                 " is missing: install the package " + kFontPackage);
+      throw RunTimeError(kDeviceUnavailable, Why{Reason::FontMissing, 0, std::string(kFamily) + kStyles[i]});
     }
   }
   // The characters as tall as the line, so that box drawing joins from line
@@ -249,12 +247,12 @@ void PdfPages::finish() {
   cairo_surface_finish(surface_);
   const cairo_status_t status = cairo_surface_status(surface_);
   cairo_surface_destroy(std::exchange(surface_, nullptr));
-  if (writeErrno_ != 0) throw RunTimeError(RunTimeErrorForErrno(writeErrno_, ErrorTarget::Device), HostReason(writeErrno_));
+  if (writeErrno_ != 0) throw RunTimeError(RunTimeErrorForErrno(writeErrno_, ErrorTarget::Device), ReasonForErrno(writeErrno_));
   if (status != CAIRO_STATUS_SUCCESS) throw RunTimeError(kDeviceIoError, cairo_status_to_string(status));
 }
 
 void PdfPages::throwIfFailed() {
-  if (writeErrno_ != 0) throw RunTimeError(RunTimeErrorForErrno(writeErrno_, ErrorTarget::Device), HostReason(writeErrno_));
+  if (writeErrno_ != 0) throw RunTimeError(RunTimeErrorForErrno(writeErrno_, ErrorTarget::Device), ReasonForErrno(writeErrno_));
   const cairo_status_t status = cairo_status(cr_);
   if (status != CAIRO_STATUS_SUCCESS) throw RunTimeError(kDeviceIoError, cairo_status_to_string(status));
 }

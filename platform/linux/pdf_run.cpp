@@ -40,7 +40,7 @@ std::string Stamp(const PrintRun& run) {
   return text;
 }
 
-RunTimeError NotReady(int error) { return RunTimeError(kDeviceUnavailable, HostReason(error)); }
+RunTimeError NotReady(int error) { return RunTimeError(kDeviceUnavailable, ReasonForErrno(error)); }
 
 // Gives the complete temporary file its final name; false when the name is taken.
 bool PlaceRun(const std::string& temporary, const std::string& target) {
@@ -78,7 +78,7 @@ std::string PdfBaseName(const PrintRun& run) {
 
 PdfRun::PdfRun(const std::string& dir, DeviceMap::Paper paper, const PrintRun& run)
     : dir_(dir), base_(PdfBaseName(run)) {
-  if (dir_.empty()) throw RunTimeError(kDeviceUnavailable, "no directory named");
+  if (dir_.empty()) throw RunTimeError(kDeviceUnavailable, Reason::NoDirectoryNamed);
   std::error_code error;
   std::filesystem::create_directories(dir_, error);
   if (error) throw NotReady(error.value());
@@ -129,14 +129,14 @@ std::string PdfRun::finish() {
   pages_.reset();
   if (fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0) {
     const int error = errno;
-    throw RunTimeError(RunTimeErrorForErrno(error, ErrorTarget::Device), HostReason(error));
+    throw RunTimeError(RunTimeErrorForErrno(error, ErrorTarget::Device), ReasonForErrno(error));
   }
   const std::filesystem::path dir(dir_);
   std::string placed;
   for (int n = 1; placed.empty(); ++n) {
     const std::string name = base_ + (n > 1 ? "-" + std::to_string(n) : "") + ".pdf";
     if (PlaceRun(temporary_, (dir / name).string())) placed = (dir / name).string();
-    if (n == 10000) throw RunTimeError(kDeviceUnavailable, "every name of the run is taken");
+    if (n == 10000) throw RunTimeError(kDeviceUnavailable, Reason::EveryNameTaken);
   }
   removeTemporary();  // after a link the file has both names
   const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

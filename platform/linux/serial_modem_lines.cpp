@@ -20,7 +20,7 @@ void AwaitLine(const ModemLineReader& read, int& lines, int line, milliseconds l
   const auto deadline = Clock::now() + limit;
   for (;;) {
     const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) throw RunTimeError(kDeviceTimeOut);
+    if (left.count() <= 0) throw RunTimeError(kDeviceTimeOut, Why{Reason::LineOff, 0, line == TIOCM_CTS ? "CTS" : "DSR"});
     if (WaitForFd(-1, 0, std::min(left, kLookAgainAfter)).signalled && woken) woken();
     lines = read();
     if ((lines & line) != 0) return;

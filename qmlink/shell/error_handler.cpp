@@ -6,6 +6,7 @@
 #include "config/setup_files.h"
 #include "control.h"
 #include "messages/language_loader.h"
+#include "messages/reason_texts.h"
 #include "platform/dos_names.h"
 #include "shell/menus.h"
 #include "ui/console.h"
@@ -59,9 +60,12 @@ void generalReport(Program& p, const RunTimeError& e) {
 // system's reason), on a line of its own under the rule's lines, in the
 // normal colour. Lower down a menu drawn over the kept message would hide it,
 // so there it takes the row above the bottom row, which neither a menu nor a
-// prompt uses. Cut before the last column, so the screen never scrolls.
+// prompt uses. In the operator's language, and within the columns before the
+// last, so the screen never scrolls: a long host name gives way in its middle.
 void showDetail(Program& p, const RunTimeError& e) {
-  if (e.detail.empty()) return;
+  const std::string detail =
+      DetailInLanguage(e, p.setup.languageFile, static_cast<std::size_t>(std::max(0, p.layout.lastColumn)));
+  if (detail.empty()) return;
   const Layout& l = p.layout;
   int row = p.screen.cursorRow() + (p.screen.cursorCol() > 1 ? 1 : 0);
   if (row >= l.topRow) row = std::max(row, l.bottomRow - 1);
@@ -69,7 +73,7 @@ void showDetail(Program& p, const RunTimeError& e) {
   const int fg = p.screen.foreground(), bg = p.screen.background();
   p.screen.moveCursor(row, 1);
   SetColour(p, kNormal);
-  Print(p, std::string_view(e.detail).substr(0, static_cast<size_t>(std::max(0, l.lastColumn))));
+  Print(p, detail);
   p.screen.setColours(fg, bg);
   p.screen.newLine();
 }

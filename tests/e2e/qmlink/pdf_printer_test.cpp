@@ -335,5 +335,18 @@ TEST_F(PdfPrinterTest, ARunInTheSecondOfAnotherMakesAFileOfItsOwn) {
   for (const std::string& name : taken) EXPECT_EQ(work.read("REPORTS/" + name + ".pdf"), earlier) << name;
 }
 
+// A directory of accented letters: the notice shows them as letters, and
+// names the file made there.
+TEST_F(PdfPrinterTest, TheNoticeShowsTheLettersOfTheHostsNames) {
+  work.setDeviceMapLine("LPT1", "pdf:B\u00e9richte");
+  loadDataSet("ACCENT", rising());
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(toPrinter("n"));
+  const fs::path made = endRun();
+  ASSERT_TRUE(fs::exists(made)) << "shown: " << made << "\n" << session->screenDump();
+  EXPECT_EQ(made.parent_path(), work / "B\u00e9richte");
+  EXPECT_TRUE(rightTrimmed(session->row(1)).starts_with("B\u00e9richte/")) << session->row(1);
+}
+
 }  // namespace
 }  // namespace e2e

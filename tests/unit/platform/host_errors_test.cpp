@@ -31,9 +31,9 @@ TEST(HostErrors, ErrnoBecomesTheClassicNumber) {
   }
 }
 
-// The screen holds code page 437: a host name is shown in it, and what it
-// cannot show (or a control character) as "?".
-TEST(HostErrors, TheLineNamesBothSidesInTheProgramsCodePage) {
+// The names and the reason in one line; a host name already in the screen's
+// code page stands as it is.
+TEST(HostErrors, TheLineNamesBothSides) {
   const struct {
     const char* knownAs;
     std::string hostName;
@@ -41,18 +41,98 @@ TEST(HostErrors, TheLineNamesBothSidesInTheProgramsCodePage) {
     std::string line;
   } cases[] = {
       {"COM2", "/dev/ttyS1", "no such device", "COM2 = /dev/ttyS1: no such device"},
-      {"LPT1", "file:/home/j\xC3\xB6rg/\xE2\x82\xAC\x01.prn", "x", "LPT1 = file:/home/j\x94rg/??.prn: x"},
-      {"C:\\X.DAT", "C/\xFFX.DAT", "", "C:\\X.DAT = C/?X.DAT"},
+      {"LPT1", "file:/home/j\x94rg/x.prn", "x", "LPT1 = file:/home/j\x94rg/x.prn: x"},
+      {"C:\\X.DAT", "C/X.DAT", "", "C:\\X.DAT = C/X.DAT"},
       {"B:\\X.DAT", "", "r", "B:\\X.DAT: r"},
+      {"", "REPORTS/X.pdf", "", "REPORTS/X.pdf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(WhereDetail(c.knownAs, c.hostName, c.reason), c.line);
   }
-  // An error raised without a system call gets the reason of its number.
+}
+
+// A path too long for its room loses whole parts in its middle: the first
+// part and the last ones stay; a last part too long alone keeps its end.
+TEST(HostErrors, ALongPathIsShortenedInTheMiddle) {
+  const std::string reports = "pdf:/home/j/" + std::string(60, 'r') + "/2026-12-20_14-32-07_RUN1.pdf";
+  const struct {
+    std::string path;
+    std::size_t room;
+    std::string shortened;
+  } cases[] = {
+      {"/srv/a/b/dir/tty0", 17, "/srv/a/b/dir/tty0"},
+      {"/srv/aaaa/bbbb/dir/tty0", 17, "/srv/.../dir/tty0"},
+      {"/srv/aaaa/bbbb/dir/tty0", 12, "/.../tty0"},
+      {reports, 50, "pdf:/home/j/.../2026-12-20_14-32-07_RUN1.pdf"},
+      {"/a/" + std::string(40, 'x') + ".pdf", 20, "..." + std::string(13, 'x') + ".pdf"},
+      {"command:lp -d office -o raw", 12, "...ce -o raw"},
+      {"/a/b/c", 2, "/c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " in " + std::to_string(c.room));
+    EXPECT_EQ(ShortenedPath(c.path, c.room), c.shortened);
+  }
+}
+
+// Within a width the port's name, the host's last part and the reason stand
+// whole; a host name with no room left goes, and only what cannot fit even
+// then is cut.
+TEST(HostErrors, TheLineKeepsTheNamesEndsAndTheReasonWithinItsWidth) {
+  const std::string device = "/srv/" + std::string(120, 'd') + "/dir/" + std::string(20, 'e') + "/tty0";
+  const std::string reason(70, 'r');
+  const struct {
+    const char* what;
+    std::string knownAs, hostName, reason;
+    std::string line;
+  } cases[] = {
+      {"a long device", "COM1", device, "no such device", "COM1 = /srv/.../dir/" + std::string(20, 'e') + "/tty0: no such device"},
+      {"a reason that leaves no room", "LPT1", "/dev/usb/lp0", reason, "LPT1: " + reason},
+      {"nothing fits", std::string(50, 'k'), "/x", reason, (std::string(50, 'k') + ": " + reason).substr(0, 79)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string line = WhereDetail(c.knownAs, c.hostName, c.reason, 79);
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(line.size(), 79u);
+  }
+}
+
+// The words of a reason take what it names: a number, a text, the system's
+// words for an errno.
+TEST(HostErrors, AReasonsWordsTakeWhatItNames) {
+  const struct {
+    Why why;
+    const char* words;
+  } cases[] = {
+      {{Reason::JobStatus, 3}, "the print job ended with status 3"},
+      {{Reason::JobSignal, 15}, "the print job was ended by signal 15"},
+      {{Reason::JobCannotStart, ENOENT}, "the job cannot start (no such file or directory)"},
+      {{Reason::FontMissing, 0, "DejaVu Sans Mono Bold"}, "no font DejaVu Sans Mono Bold (install fonts-dejavu-core)"},
+      {{Reason::SystemError, 9999}, "system error 9999"},
+      {{Reason::Words, 0, "{n} as it is"}, "{n} as it is"},
+      {{Reason::None}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(ReasonWords(c.why, EnglishWords), c.words);
+  }
+}
+
+// Naming a failure: the reason of its number where it has none, the words of
+// a detail it has, and the names of the first naming kept.
+TEST(HostErrors, NamingAFailureGivesItsLine) {
   RunTimeError missing(kPathNotFound);
   NameTheFailure(missing, "C:\\NO\\X.DAT", "NO/X.DAT");
   EXPECT_EQ(missing.detail, "C:\\NO\\X.DAT = NO/X.DAT: no such directory");
+  NameTheFailure(missing, "LPT1", "elsewhere");
+  EXPECT_EQ(missing.knownAs, "C:\\NO\\X.DAT");
+  EXPECT_EQ(missing.detail, "C:\\NO\\X.DAT = NO/X.DAT: no such directory");
+
+  RunTimeError worded(kDeviceFault, "its own words");
+  NameTheFailure(worded, "LPT2", "");
+  EXPECT_EQ(worded.detail, "LPT2: its own words");
+  EXPECT_EQ(DetailLine(worded, [](Reason) { return std::string_view("{t}!"); }), "LPT2: its own words!");
 }
 
 // The detail of the run-time error that `f` raises; its number goes to `number`.
@@ -74,6 +154,11 @@ TEST_F(HostErrorLines, APortThatCannotBeOpenedIsNamedWithItsDevice) {
   const std::string missing = (root / "NO-SUCH-TTY").string();
   devices.com[2] = missing;
   devices.com[3] = "/dev/null";
+  // A device the user may not open; the superuser opens anything.
+  const std::string refused = (root / "REFUSED-TTY").string();
+  put("REFUSED-TTY", "");
+  std::filesystem::permissions(refused, std::filesystem::perms::none);
+  devices.com[4] = refused;
   host::LinuxSerialPort port(devices, root.string());
   const struct {
     const char* openText;
@@ -83,9 +168,11 @@ TEST_F(HostErrorLines, APortThatCannotBeOpenedIsNamedWithItsDevice) {
       {"COM2:9600,N,8,1,DS,CD,CS100", 68, "COM2 = " + missing + ": no such device"},
       {"COM3:9600,N,8,1", 68, "COM3 = /dev/null: not a serial device"},
       {"COM1:9600,X,8,1", 64, "COM1:9600,X,8,1: not a serial port text"},
+      {"COM4:9600,N,8,1", 68, "COM4 = " + refused + ": permission denied (the user may need the group dialout)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.openText);
+    if (geteuid() == 0 && std::string(c.openText).starts_with("COM4")) continue;
     int number = 0;
     EXPECT_EQ(DetailOf([&] { port.open(c.openText); }, number), c.detail);
     EXPECT_EQ(number, c.number);
@@ -114,6 +201,39 @@ TEST_F(HostErrorLines, APrinterThatCannotBeOpenedIsNamedWithItsTarget) {
     int number = 0;
     EXPECT_EQ(DetailOf([&] { printer.open(c.port); }, number), c.detail);
     EXPECT_EQ(number, 68);
+  }
+}
+
+// A printer that fails while it prints says why: a device that is full, a
+// job program that ends badly (its status or its signal).
+TEST_F(HostErrorLines, APrinterThatFailsNamesHowItFailed) {
+  put("failing.sh", "exit 3\n");
+  put("killed.sh", "kill -TERM $$\n");
+  const std::string failing = "command:/bin/sh " + (root / "failing.sh").string();
+  const std::string killed = "command:/bin/sh " + (root / "killed.sh").string();
+  const struct {
+    std::string target;
+    int number;
+    std::string detail;
+  } cases[] = {
+      {"/dev/full", 27, "LPT1 = /dev/full: no space left on the device"},
+      {"command:false", 25, "LPT1 = command:false: the print job ended with status 1"},
+      {failing, 25, "LPT1 = " + failing + ": the print job ended with status 3"},
+      {killed, 25, "LPT1 = " + killed + ": the print job was ended by signal 15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    DeviceMap devices;
+    devices.lpt[1] = c.target;
+    host::LinuxPrinter printer(devices);
+    int number = 0;
+    EXPECT_EQ(DetailOf([&] {
+                printer.open("LPT1:");
+                printer.write("report\r\n\f");
+                printer.close();
+              }, number),
+              c.detail);
+    EXPECT_EQ(number, c.number);
   }
 }
 

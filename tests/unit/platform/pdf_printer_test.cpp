@@ -205,7 +205,7 @@ TEST_F(PdfPrinterTest, AMissingFontNamesThePackage) {
         _exit(5);
       },
       ::testing::ExitedWithCode(3),
-      "68 LPT1 = pdf:.*: the font DejaVu Sans Mono is missing: install the package fonts-dejavu-core");
+      "68 LPT1 = pdf:.*: no font DejaVu Sans Mono \\(install fonts-dejavu-core\\)");
 }
 
 // A disk that fills during the run: the error of the write, and neither the

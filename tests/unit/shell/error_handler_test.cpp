@@ -142,19 +142,40 @@ TEST(ErrorHandler, TheDetailGoesUnderTheRulesLinesInTheNormalColour) {
   }
 }
 
-// A line longer than the screen is cut before the last column, so nothing
-// wraps onto the row below; a rule that tries the step again shows none.
+// A line longer than the screen stays before the last column, so nothing
+// wraps onto the row below: a long host name gives way in its middle, the
+// port, the host's last part and the reason stay; a detail of the program's
+// own is cut. A rule that tries the step again shows none.
 TEST(ErrorHandler, TheDetailNeverReachesTheLastColumnNorARetry) {
   HandlerFixture f;
-  const std::string longName = "COM1 = /dev/serial/by-id/" + std::string(100, 'x');
-  ASSERT_TRUE(f.handle(RunTimeError(kDeviceUnavailable, longName), Step::None));
-  EXPECT_EQ(f.row(2), longName.substr(0, 79));
-  EXPECT_EQ(f.p.screen.at(2, 80).ch, ' ');
+  RunTimeError e(kDeviceUnavailable, Reason::NoSuchDevice);
+  e.knownAs = "COM1";
+  e.hostName = "/dev/serial/by-id/" + std::string(100, 'x') + "/tty0";
+  ASSERT_TRUE(f.handle(e, Step::None));
+  EXPECT_EQ(f.row(2), "COM1 = /dev/serial/by-id/.../tty0: no such device");
   EXPECT_EQ(f.row(3), "");
+
+  HandlerFixture own;
+  const std::string longDetail = "C:\\DATA\\RUN1.DAT, line 52: " + std::string(100, 'x');
+  ASSERT_TRUE(own.handle(RunTimeError(kBadDataFile, longDetail), Step::None));
+  EXPECT_EQ(own.row(2), longDetail.substr(0, 79));
+  EXPECT_EQ(own.p.screen.at(2, 80).ch, ' ');
 
   HandlerFixture retry;
   EXPECT_FALSE(retry.handle(RunTimeError(kFileNotFound, "DATA\\NEW.DAT = DATA/NEW.DAT: no such file"), Step::SaveCheck));
   EXPECT_EQ(retry.row(1), "");
+}
+
+// The reason is worded in the language in use: German with QM7DEU.TXT.
+TEST(ErrorHandler, TheReasonIsInTheOperatorsLanguage) {
+  HandlerFixture f;
+  f.p.setup.languageFile = "QM7DEU.TXT";
+  f.os.files.files["QM7DEU.TXT"] = test::LanguageFileText();
+  RunTimeError e(kOutOfPaper, Reason::NoSpaceLeft);
+  e.knownAs = "LPT1";
+  e.hostName = "/dev/full";
+  ASSERT_TRUE(f.handle(e, Step::None));
+  EXPECT_EQ(f.row(2), "LPT1 = /dev/full: kein Platz mehr auf dem Ger\x84t");
 }
 
 // The device map sends COM2 to a device that is not there: the report of the
