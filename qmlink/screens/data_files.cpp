@@ -12,6 +12,7 @@
 #include "link/config_block.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/host_errors.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 
@@ -21,9 +22,10 @@ namespace {
 // The place the error reports name for the check whether a save's name is taken.
 constexpr int kSaveCheck = 601;
 
-// Columns of one entry of the file list, and of its name and extension.
+// Columns of one entry of the file list (a longer name takes more), and of
+// the directory mark or blanks that end it.
 constexpr int kListingColumns = 18;
-constexpr int kListedNameColumns = 12;
+constexpr int kEntryMarkColumns = 6;
 
 // Makes the file name of the data directory, the typed name's base name and
 // `extension` the current file name. Returns the base name. A name with
@@ -65,7 +67,9 @@ std::string ReadDataFile(Program& p, const std::string& fileName) {
     return p.os.files.readFile(fileName);
   } catch (const FileTooLarge& tooLarge) {
     // Named by the file system: "DATA\BIG.DAT = DATA/BIG.DAT: too large ...".
-    throw RunTimeError(kBadDataFile, tooLarge.detail);
+    RunTimeError bad = tooLarge;
+    bad.number = kBadDataFile;
+    throw bad;
   }
 }
 
@@ -92,8 +96,11 @@ std::string AskDataSetName(Program& p) {
   return name;
 }
 
-void LoadDataSet(Program& p, const std::string& typedName) {
-  const std::string baseName = NameFile(p, typedName, p.setup.dataFileExtension);
+namespace {
+
+// Reads the data file p.currentFileName into the data set, which is then
+// named `baseName` (LoadDataSet).
+void LoadCurrentFile(Program& p, const std::string& baseName) {
   const std::string fileName = p.currentFileName;
   const std::string content = ReadDataFile(p, fileName);
   ClearScreen(p);
@@ -123,6 +130,21 @@ void LoadDataSet(Program& p, const std::string& typedName) {
     throw;
   }
   p.data.dataSetName = baseName;
+}
+
+}  // namespace
+
+void LoadDataSet(Program& p, const std::string& typedName) {
+  LoadCurrentFile(p, NameFile(p, typedName, p.setup.dataFileExtension));
+}
+
+void LoadDataSet(Program& p, const ListAnswer& chosen) {
+  if (chosen.picked.empty()) return LoadDataSet(p, chosen.typed);
+  std::string baseName = chosen.picked.substr(chosen.picked.find_last_of("\\:") + 1);
+  baseName.erase(std::min(baseName.rfind('.'), baseName.size()));
+  if (baseName.empty()) throw RunTimeError(kBadFileName);  // as a typed ".DAT" is
+  p.currentFileName = chosen.picked;
+  LoadCurrentFile(p, baseName);
 }
 
 void SaveDataSet(Program& p, const std::string& typedName) {
@@ -173,10 +195,12 @@ std::string WhereFileWent(Program& p, const std::string& fileName) {
   if (!DriveLetterOf(fileName)) known = (fileName.starts_with('\\') ? "C:" : "C:\\") + fileName;
   else if (known.size() == 2 || known[2] != '\\') known.insert(2, "\\");
   const std::string host = p.os.files.hostPath(fileName);
-  return host.empty() || host == known ? known : known + " = " + host;
+  if (host.empty() || host == known) return known;
+  // A long host path gives way in its middle: the file's name stays in sight.
+  return WhereDetail(known, host, "", static_cast<std::size_t>(std::max(0, p.layout.lastColumn)));
 }
 
-std::string ListDataFiles(Program& p, FileList list) {
+ListAnswer ListDataFiles(Program& p, FileList list) {
   ClearScreen(p);
   p.currentFileName = list == FileList::PrinterSetupFiles
                           ? std::string("*.PRN")
@@ -184,38 +208,52 @@ std::string ListDataFiles(Program& p, FileList list) {
   const std::string pattern = p.currentFileName;
   const std::vector<DirEntry> entries = p.os.files.listEntries(pattern);
   if (entries.empty()) throw RunTimeError(kFileNotFound);
+  const std::string directory = pattern.substr(0, pattern.find_last_of("\\:") + 1);
 
   ScreenBuffer& screen = p.screen;
   if (screen.cursorCol() != 1) screen.newLine();
-  // The files' places by the line of the listing they stand on; the rows
-  // follow once the listing has scrolled as far as it will.
-  std::vector<ListChoice> choices;
-  int line = 0;
+  // The listing's lines are kept for the list's scrolling, and the files'
+  // places by the line they stand on.
+  ListView view;
+  view.foreground = screen.foreground();
+  view.background = screen.background();
+  view.lines.emplace_back();
   for (const DirEntry& entry : entries) {
-    if (screen.cols() - screen.cursorCol() + 1 < kListingColumns) {
+    std::string text = ListingEntry(entry);
+    // An entry starts a new line where the line's rest cannot take it; one
+    // wider than the screen is cut at its edge.
+    if (screen.cursorCol() != 1 && screen.cols() - screen.cursorCol() + 1 < std::max(kListingColumns, Length(text))) {
       screen.newLine();
-      ++line;
+      view.lines.emplace_back();
     }
-    // The answer is the name as the operator types it: the base name alone,
-    // which the field's length takes and the list's directory keeps.
-    if (!entry.isDirectory)
-      choices.push_back({line, screen.cursorCol(), kListedNameColumns, entry.name.substr(0, entry.name.rfind('.'))});
-    Print(p, ListingEntry(entry));
+    text.resize(std::min(text.size(), static_cast<size_t>(screen.cols())));
+    // The highlight covers the name as listed; a pick opens the file by its listed name.
+    const int line = static_cast<int>(view.lines.size()) - 1;
+    const int nameColumns = std::min(Length(text), Length(ListingEntry(entry)) - kEntryMarkColumns);
+    if (!entry.isDirectory) view.choices.push_back({line, screen.cursorCol(), nameColumns, directory + entry.name});
+    Print(p, text);
+    view.lines.back() += text;
   }
   screen.newLine();
   PrintNumber(p, static_cast<double>(p.os.files.bytesFree(pattern)));
   PrintLine(p, "Bytes free");
-  // The cursor stands two lines below the listing's last one. Names scrolled
-  // off the top, or under the prompt's rows, are not shown to be picked.
+  // The cursor stands two lines below the listing's last one, which may have
+  // scrolled its first lines off the top. The rows that show lines end above
+  // the prompt's rows.
   const int lastLineRow = screen.cursorRow() - 2;
-  std::erase_if(choices, [&](ListChoice& c) {
-    c.row = lastLineRow - (line - c.row);
-    return c.row < 1 || c.row >= p.layout.bottomRow - 1;
-  });
-  return AskFromList(p, list, choices);
+  const int lastLine = static_cast<int>(view.lines.size()) - 1;
+  view.firstRow = std::max(1, lastLineRow - lastLine);
+  view.rows = std::max(0, std::min(lastLineRow, p.layout.bottomRow - 2) - view.firstRow + 1);
+  view.top = lastLine - (lastLineRow - view.firstRow);
+  return AskFromList(p, list, view);
 }
 
-std::string AskFromList(Program& p, FileList list, std::span<const ListChoice> choices) {
+std::string AskFromList(Program& p, FileList list) {
+  ListView none;
+  return AskFromList(p, list, none).typed;
+}
+
+ListAnswer AskFromList(Program& p, FileList list, ListView& view) {
   const int row = p.layout.bottomRow;
   const int nameLength = p.setup.dataNameLength;
   if (list == FileList::PrinterSetupFiles) {
@@ -235,13 +273,13 @@ std::string AskFromList(Program& p, FileList list, std::span<const ListChoice> c
   }
   SetCursor(p, row, std::max(2, 78 - nameLength), 1);
   CloseAllChannels(p);
-  const std::string answer =
-      UpperCase(AskField(p, FieldKind::Text, nameLength, FieldOptions::Keep().picking(choices)));
+  const std::string answer = AskField(p, FieldKind::Text, nameLength, FieldOptions::Keep().picking(view));
+  if (view.picked) return {.typed = {}, .picked = answer};
   if (answer.empty() && list == FileList::DataFiles) {
     ClearScreen(p);
     throw MenuTransfer{kMainMenu};
   }
-  return answer;
+  return {.typed = UpperCase(answer), .picked = {}};
 }
 
 }  // namespace qm

@@ -3,7 +3,6 @@
 // and exporting the data set, and the list of data files to pick one from.
 // File names are the data directory, the base name and an extension, in
 // upper case; a directory typed with a name stays the data directory.
-#include <span>
 #include <string>
 
 #include "data/file_names.h"
@@ -29,6 +28,20 @@ std::string AskDataSetName(Program& p);
 // for a data file is a bad data file (80).
 void LoadDataSet(Program& p, const std::string& typedName);
 
+// The answer under a file list: a typed name, or a listed file picked with
+// the moving keys. Both empty: the empty answer.
+struct ListAnswer {
+  std::string typed;   // in upper case, taken apart as a typed name is
+  std::string picked;  // the picked file: the list's directory and the name as listed
+  bool empty() const { return typed.empty() && picked.empty(); }
+};
+
+// Loads the file chosen from the list: a typed name as above, a picked file
+// by exactly the name it is listed under (one the name field could not take,
+// longer than 8 characters or with more dots, too), the data directory as it
+// is; the data set's name is then the listed name without its extension.
+void LoadDataSet(Program& p, const ListAnswer& chosen);
+
 // Writes the data set to a new data file and enters the data output menu.
 // A name that is taken (also by a file made meanwhile) is never written
 // over: the operator is asked for another from the list, and an empty
@@ -46,13 +59,15 @@ enum class FileList {
 };
 
 // Clears the screen, lists the files of `list` with the free bytes, and asks
-// for a name from the list, which the arrow keys can also pick (the files,
-// not the directories). Error 53 when nothing matches.
-std::string ListDataFiles(Program& p, FileList list);
+// for a name from the list, which the moving keys can also pick (the files,
+// not the directories; ListHighlight), the list scrolling so that every one
+// can be. Error 53 when nothing matches.
+ListAnswer ListDataFiles(Program& p, FileList list);
 
-// The prompt under a file list; returns the answer in upper case. `choices`
-// are the names on screen that the arrow keys pick from (none: typed only).
-std::string AskFromList(Program& p, FileList list, std::span<const ListChoice> choices = {});
+// The prompt under a file list; returns the typed answer in upper case.
+std::string AskFromList(Program& p, FileList list);
+// The same, with the names of `view` on screen to pick from.
+ListAnswer AskFromList(Program& p, FileList list, ListView& view);
 
 // Where a file went, for the notice above the next menu: its name with the
 // drive ("C:\DATA\RUN1.DAT") and, when the computer names it otherwise, that

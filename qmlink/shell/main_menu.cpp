@@ -57,7 +57,7 @@ void MainMenu(Program& p) {
       throw MenuTransfer{kDataOutputMenu};
     }
     if (p.menu.menuKey == "3") {
-      const std::string chosen = ListDataFiles(p, FileList::DataFiles);
+      const ListAnswer chosen = ListDataFiles(p, FileList::DataFiles);
       WithRecovery(p, Step::DataFileChoice, kChosenFileLoad, [&] { LoadDataSet(p, chosen); });
       throw MenuTransfer{kDataOutputMenu};
     }

@@ -5,6 +5,7 @@
 
 #include "config/textforms.h"
 #include "control.h"
+#include "platform/host_errors.h"
 #include "reports/report_engine.h"
 #include "screens/data_files.h"
 #include "shell/menus.h"
@@ -36,14 +37,18 @@ void CentredNotice(Program& p, int messageNumber) {
 }  // namespace
 
 void ChooseAnotherPrinterSetup(Program& p) {
-  const std::string typed = ListDataFiles(p, FileList::PrinterSetupFiles);
-  if (typed.empty()) {
+  const ListAnswer chosen = ListDataFiles(p, FileList::PrinterSetupFiles);
+  if (chosen.empty()) {
     ClearScreen(p);
     throw MenuTransfer{kDataOutputMenu};
   }
-  const SplitName split = TypedFileName(p, typed);
-  p.dataPath = split.dataPath;
-  p.currentFileName = split.baseName + ".PRN";
+  if (!chosen.picked.empty()) {
+    p.currentFileName = chosen.picked;  // the listed file, whatever its name
+  } else {
+    const SplitName split = TypedFileName(p, chosen.typed);
+    p.dataPath = split.dataPath;
+    p.currentFileName = split.baseName + ".PRN";
+  }
   ClearScreen(p);
 }
 
@@ -78,7 +83,8 @@ void CloseChannelsShowingPrintedFile(Program& p) {
   CloseAllChannels(p);
   if (!printing) return;
   // Where the new file went, in the notice a save or an export leaves too.
-  ShowNotice(p, p.os.printer.madeFile());
+  // A long path gives way in its middle: the file's own name stays in sight.
+  ShowNotice(p, ShortenedPath(p.os.printer.madeFileShown(), static_cast<std::size_t>(std::max(0, p.layout.lastColumn))));
 }
 
 void ScreenSession(Program& p) {

@@ -45,9 +45,14 @@ std::string EditField(Program& p, const FieldOptions& options) {
   f.fieldColumn = p.screen.cursorCol();
   for (;;) {
     drawField(p, options.shown);
-    const std::string entry = KeyboardItem(ReadTypedLine(p, 0, options.choices));
+    const std::string line = ReadTypedLine(p, 0, options.list);
     SetColour(p, kNormal);
     ClearPromptLines(p, p.layout.bottomRow);
+    if (options.list != nullptr && options.list->picked) {
+      f.fieldKind = FieldKind::Text;
+      return line;  // a listed name, not a typed entry: the checks below are not for it
+    }
+    const std::string entry = KeyboardItem(line);
     const int length = static_cast<int>(entry.size());
     if (length == 0 && options.keepShown) return std::string(options.shown);
     // A double quote could never be written back into a setup or data file.

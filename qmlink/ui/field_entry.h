@@ -2,7 +2,6 @@
 // Typed field entry: a bracketed field at the cursor with a default, one typed
 // line, and the checks of the field's kind. Refused entries are offered again,
 // so the caller always receives an acceptable text.
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,14 +15,17 @@ struct FieldOptions {
   std::string_view shown;    // the value standing in the field as it is drawn
   bool keepShown = false;    // an empty entry keeps `shown` (else it is refused)
   bool zeroAllowed = false;  // a lone "0" is taken (else refused with message 2)
-  std::span<const ListChoice> choices = {};  // names of a list on screen the arrow keys pick from
+  // A file list on screen whose names the moving keys pick from (ReadTypedLine).
+  // A picked name is the entry as it stands, whatever the field's checks
+  // would make of a typed one; list->picked tells that it was picked.
+  ListView* list = nullptr;
 
   // An empty entry keeps `value`, which the field shows (none: the empty entry is taken).
-  static FieldOptions Keep(std::string_view value = {}) { return {value, true, false, {}}; }
+  static FieldOptions Keep(std::string_view value = {}) { return {value, true, false, nullptr}; }
   // The same options with a lone "0" taken or not.
-  FieldOptions zero(bool allowed) const { return {shown, keepShown, allowed, choices}; }
-  // The same options with names to pick from.
-  FieldOptions picking(std::span<const ListChoice> names) const { return {shown, keepShown, zeroAllowed, names}; }
+  FieldOptions zero(bool allowed) const { return {shown, keepShown, allowed, list}; }
+  // The same options with the names of `view` to pick from.
+  FieldOptions picking(ListView& view) const { return {shown, keepShown, zeroAllowed, &view}; }
 };
 
 // The field of the kind and length in p.field at the cursor; returns the

@@ -35,24 +35,30 @@ struct LinePlace {
 
 }  // namespace
 
-std::string ReadTypedLine(Program& p, int standing, std::span<const ListChoice> choices) {
+std::string ReadTypedLine(Program& p, int standing, ListView* list) {
   const LinePlace place(p, p.screen.cursorRow(), p.screen.cursorCol());
-  ListHighlight highlight(p, choices);
+  const std::string cursorLeft("\0K", 2);
+  ListHighlight highlight(p, list);
+  if (list != nullptr) list->picked.reset();
   std::string line;
   for (;;) {
     const std::string key = ReadKey(p);
     if (key == "\r") {
-      if (const ListChoice* chosen = highlight.shown()) line = chosen->answer;
+      if (const ListChoice* chosen = highlight.shown()) {
+        line = chosen->answer;
+        list->picked = highlight.index();
+      }
       break;
     }
-    if (highlight.move(key)) {
+    const bool editing = key == cursorLeft && !line.empty() && highlight.shown() == nullptr;
+    if (!editing && highlight.move(key)) {
       for (size_t i = 0; i < line.size(); ++i) place.show(p, i, ' ');
       line.clear();
       place.placeCursor(p, 0);
       continue;
     }
     highlight.hide();
-    if (key == "\x08" || key == std::string("\0K", 2)) {
+    if (key == "\x08" || key == cursorLeft) {
       if (!line.empty()) {
         line.pop_back();
         place.show(p, line.size(), ' ');

@@ -7,11 +7,13 @@
 // use, which Enter keeps): the first key that changes the line blanks it, so
 // that a shorter typed value never shows the rest of it.
 //
-// `choices` are the names of a file list on screen: the moving keys
-// highlight one (ListHighlight), and Enter then returns its answer as if it
-// had been typed. A moving key takes back what was typed; any other key takes
-// the highlight away and works as it always does.
-#include <span>
+// `list` is a file list on screen: the moving keys highlight one of its
+// names (ListHighlight), and Enter then returns that name's answer and sets
+// list->picked (else it is cleared). A moving key takes back what was typed;
+// any other key takes the highlight away and works as it always does. While a
+// typed line stands and no name is highlighted, cursor-left keeps its part of
+// taking back the last character. Without a list, or before the first moving
+// key, the line is read as it always is.
 #include <string>
 
 #include "program.h"
@@ -19,6 +21,6 @@
 
 namespace qm {
 
-std::string ReadTypedLine(Program& p, int standing = 0, std::span<const ListChoice> choices = {});
+std::string ReadTypedLine(Program& p, int standing = 0, ListView* list = nullptr);
 
 }  // namespace qm

@@ -169,7 +169,7 @@ TEST_F(LoadFromHost, ANameThatIsNotUtf8LoadsByTheNameTheListShows) {
   p.dataPath = "C:\\DATA\\";
   p.layout = ComputeLayout(p.setup);
   os.keys.type("bad\x84\xFF\r");
-  const std::string chosen = ListDataFiles(p, FileList::DataFiles);
+  const ListAnswer chosen = ListDataFiles(p, FileList::DataFiles);
   EXPECT_EQ(p.screen.rowText(1).substr(0, 36), "BAD\x84\xFF   .DAT      OTHER   .DAT      ");
   LoadDataSet(p, chosen);
   EXPECT_EQ(p.data.dataSetName, "BAD\x8E\xFF");
@@ -265,7 +265,7 @@ TEST(ListDataFiles, ListsEighteenColumnsAnEntryAndTheFreeBytes) {
   f.os.files.directories = {"DATA\\LOGS"};
   f.os.files.freeBytes = 123456;
   f.os.keys.type("run1\r");
-  EXPECT_EQ(ListDataFiles(f.p, FileList::DataFiles), "RUN1");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::DataFiles).typed, "RUN1");
   EXPECT_EQ(f.shownRow(1), "A1      .DAT      A2      .DAT      LOGS        <DIR> NOTES");
   EXPECT_EQ(f.shownRow(2), "Z       .DAT");
   EXPECT_EQ(f.shownRow(3), " 123456 Bytes free");
@@ -285,7 +285,7 @@ TEST(ListDataFiles, PrinterSetupModeListsThePrinterFilesAndReturnsAnEmptyAnswer)
   f.file("SETUP.PRN") = "";
   f.file("DATA\\RUN1.DAT") = "";
   f.os.keys.type("\r");
-  EXPECT_EQ(ListDataFiles(f.p, FileList::PrinterSetupFiles), "");
+  EXPECT_TRUE(ListDataFiles(f.p, FileList::PrinterSetupFiles).empty());
   EXPECT_EQ(f.shownRow(1), "SETUP   .PRN");
   EXPECT_EQ(f.shownRow(25).substr(0, 4), "M229");
 }
@@ -323,41 +323,62 @@ void TypeKeys(fake::FakeKeyboard& keyboard, const std::string& keys) {
     keyboard.key(keys[i] == '\0' && i + 1 < keys.size() ? keys.substr(i++, 2) : keys.substr(i, 1));
 }
 
+// The moving keys as the console returns them.
+const std::string kUp("\0H", 2), kDown("\0P", 2), kLeft("\0K", 2), kRight("\0M", 2), kPageUp("\0I", 2),
+    kPageDown("\0Q", 2), kHome("\0G", 2), kEnd("\0O", 2);
+
 // Picking from the list of data files with the moving keys: the files only,
-// in the order listed; Enter answers the base name as if it were typed.
+// in the order listed, in the rows of the listing; Enter answers the file as
+// listed, with the list's directory. Before a moving key the answer is typed.
 TEST(AskFromList, TheMovingKeysPickANameThatEnterAnswers) {
-  const std::string down("\0P", 2), up("\0H", 2), home("\0G", 2), end("\0O", 2), pageDown("\0Q", 2);
   const struct {
     const char* what;
     std::string keys;
-    const char* answer;  // null: the empty answer leaves for the main menu
+    const char* typed;   // the answer typed (null: none)
+    const char* picked;  // the file picked (null: none; both null: the empty answer leaves for the main menu)
   } cases[] = {
-      {"down twice takes the third name", down + down + "\r", "NOTES"},
-      {"a typed name", "run1\r", "RUN1"},
-      {"enter before any moving key", "\r", nullptr},
-      {"up at the top stays", up + up + "\r", "A1"},
-      {"down at the bottom stays", end + down + down + "\r", "Z"},
-      {"home after end", end + home + "\r", "A1"},
-      {"page down goes a row of the list", pageDown + "\r", "Z"},
-      {"a typed character takes the highlight away", down + "b\r", "B"},
-      {"a moving key takes back what was typed", "xy" + down + "\r", "A2"},
+      {"the first down shows the first name", kDown + "\r", nullptr, "DATA\\A1"},
+      {"the first right shows the first name", kRight + "\r", nullptr, "DATA\\A1"},
+      {"the first up and left show the first name", kUp + kLeft + "\r", nullptr, "DATA\\A1"},
+      {"right goes to the next name", kDown + kRight + "\r", nullptr, "DATA\\A2"},
+      {"right passes the directory", kDown + kRight + kRight + "\r", nullptr, "DATA\\NOTES"},
+      {"left goes back a name", kDown + kRight + kRight + kLeft + "\r", nullptr, "DATA\\A2"},
+      {"right at the last name stays", kEnd + kRight + "\r", nullptr, "DATA\\Z.DAT"},
+      {"down goes a row", kDown + kDown + "\r", nullptr, "DATA\\Z.DAT"},
+      {"down from the row's end takes the name before in the row below",
+       kDown + kEnd + kUp + kRight + kRight + kRight + kDown + "\r", nullptr, "DATA\\Z.DAT"},
+      {"down at the bottom stays", kEnd + kDown + kDown + "\r", nullptr, "DATA\\Z.DAT"},
+      {"up goes a row", kEnd + kUp + "\r", nullptr, "DATA\\A1"},
+      {"up at the top stays", kDown + kUp + kUp + "\r", nullptr, "DATA\\A1"},
+      {"end at once takes the last name", kEnd + "\r", nullptr, "DATA\\Z.DAT"},
+      {"home after end", kEnd + kHome + "\r", nullptr, "DATA\\A1"},
+      {"page down goes a screenful", kDown + kPageDown + "\r", nullptr, "DATA\\Z.DAT"},
+      {"page up goes back", kEnd + kPageUp + "\r", nullptr, "DATA\\A1"},
+      {"a typed name", "run1\r", "RUN1", nullptr},
+      {"enter before any moving key", "\r", nullptr, nullptr},
+      {"a typed character takes the highlight away", kDown + "b\r", "B", nullptr},
+      {"a moving key takes back what was typed", "xy" + kDown + "\r", nullptr, "DATA\\A1"},
+      {"cursor-left while typing takes back a character", "xy" + kLeft + "\r", "X", nullptr},
+      {"after typing the next moving key starts from the first name",
+       kEnd + "b\x08" + kRight + "\r", nullptr, "DATA\\A1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DataFilesFixture f;
     f.p.setup.dataFileExtension = "";
-    for (const char* name : {"DATA\\A1.DAT", "DATA\\A2.DAT", "DATA\\NOTES", "DATA\\Z.DAT"}) f.file(name) = "";
+    for (const char* name : {"DATA\\A1", "DATA\\A2", "DATA\\NOTES", "DATA\\Z.DAT"}) f.file(name) = "";
     f.os.files.directories = {"DATA\\LOGS"};
     TypeKeys(f.os.keys, c.keys);
-    std::string answer;
+    ListAnswer answer;
     const int menu = f.MenuAfter([&] { answer = ListDataFiles(f.p, FileList::DataFiles); });
-    if (c.answer == nullptr) {
+    if (c.typed == nullptr && c.picked == nullptr) {
       EXPECT_EQ(menu, kMainMenu);
       continue;
     }
-    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(answer.typed, c.typed ? c.typed : "");
+    EXPECT_EQ(answer.picked, c.picked ? c.picked : "");
     // The list as it was, without a highlight, once the answer is given.
-    EXPECT_EQ(f.row(1), "A1      .DAT      A2      .DAT      LOGS        <DIR> NOTES");
+    EXPECT_EQ(f.row(1), "A1                A2                LOGS        <DIR> NOTES");
     const int listed = f.p.screen.at(3, 1).bg;  // the free bytes' line, never highlighted
     for (int col = 1; col < 72; ++col) ASSERT_EQ(f.p.screen.at(1, col).bg, listed) << col;
   }
@@ -366,24 +387,140 @@ TEST(AskFromList, TheMovingKeysPickANameThatEnterAnswers) {
 TEST(AskFromList, TheHighlightStandsInReverseColourOverTheNameOnly) {
   DataFilesFixture f;
   for (const char* name : {"DATA\\A1.DAT", "DATA\\A2.DAT"}) f.file(name) = "";
-  TypeKeys(f.os.keys, std::string("\0P", 2) + "\r");
-  EXPECT_EQ(ListDataFiles(f.p, FileList::DataFiles), "A2");
-  const ScreenBuffer& seen = f.os.display.shown;  // at the wait for Enter
-  for (int col = 19; col < 31; ++col) EXPECT_EQ(seen.at(1, col).bg, f.p.setup.reverseColour) << col;
-  const int listed = seen.at(2, 1).bg;  // the free bytes' line
-  ASSERT_NE(listed, f.p.setup.reverseColour);
-  EXPECT_EQ(seen.at(1, 18).bg, listed);
-  EXPECT_EQ(seen.at(1, 31).bg, listed);
-  EXPECT_EQ(seen.cursorRow(), 25);  // the cursor stays in the field
+  std::vector<ScreenBuffer> seen;  // the screen at each wait for a key
+  f.os.display.onPresent = [&](const ScreenBuffer& s) { seen.push_back(s); };
+  TypeKeys(f.os.keys, kRight + kRight + "\r");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::DataFiles).picked, "DATA\\A2.DAT");
+  ASSERT_EQ(seen.size(), 3u);
+  const int reverse = f.p.setup.reverseColour;
+  const int listed = seen[0].at(2, 1).bg;  // the free bytes' line
+  ASSERT_NE(listed, reverse);
+  for (int col = 1; col < 37; ++col) EXPECT_EQ(seen[0].at(1, col).bg, listed) << col;  // none before a key
+  for (int col = 1; col < 37; ++col)  // the first key: the first name, the whole of it
+    EXPECT_EQ(seen[1].at(1, col).bg, col <= 12 ? reverse : listed) << col;
+  for (int col = 1; col < 37; ++col) EXPECT_EQ(seen[2].at(1, col).bg, col >= 19 && col <= 30 ? reverse : listed) << col;
+  EXPECT_EQ(seen[2].cursorRow(), 25);  // the cursor stays in the field
+}
+
+// A name that the name field could not take (longer than 8 characters, more
+// dots) is listed whole, highlighted whole, and picked it loads that file.
+TEST(AskFromList, ALongOrDottedNameIsHighlightedWholeAndLoadsItsFile) {
+  const struct {
+    const char* keys;
+    const char* file;
+    const char* name;
+    int column, width;
+  } cases[] = {{"M", "DATA\\LONGFILENAME12.DAT", "LONGFILENAME12", 19, 18},
+               {"MMM", "DATA\\TWO.DOTS.DAT", "TWO.DOTS", 61, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    DataFilesFixture f;
+    for (const char* name :
+         {"DATA\\A.DAT", "DATA\\LONGFILENAME12.DAT", "DATA\\SHORT.DAT", "DATA\\TWO.DOTS.DAT", "DATA\\Z.DAT"})
+      f.file(name) = "";
+    f.file(c.file) = FormatDataFile(test::ThreeReadings());
+    std::string keys = kDown;
+    for (const char* k = c.keys; *k; ++k) keys += std::string(1, '\0') + *k;
+    TypeKeys(f.os.keys, keys + "\r");
+    ScreenBuffer seen;  // at the wait for Enter
+    f.os.display.onPresent = [&](const ScreenBuffer& s) { seen = s; };
+    const ListAnswer chosen = ListDataFiles(f.p, FileList::DataFiles);
+    // The long entry takes 24 columns, so the fifth starts the next line.
+    EXPECT_EQ(f.row(1), "A       .DAT      LONGFILENAME12.DAT      SHORT   .DAT      TWO.DOTS.DAT");
+    EXPECT_EQ(f.row(2), "Z       .DAT");
+    const int reverse = f.p.setup.reverseColour;
+    for (int col = 1; col <= 80; ++col)
+      EXPECT_EQ(seen.at(1, col).bg == reverse, col >= c.column && col < c.column + c.width) << col;
+    EXPECT_EQ(chosen.picked, c.file);
+    LoadDataSet(f.p, chosen);
+    EXPECT_EQ(f.p.currentFileName, c.file);
+    EXPECT_EQ(f.p.data.dataSetName, c.name);
+    EXPECT_EQ(f.p.data.readings, (Readings{12, -7, 200, 0}));
+    EXPECT_EQ(f.p.dataPath, "DATA\\");
+  }
+}
+
+// A typed name keeps its rules: cut at the first dot, so TWO.DOTS is TWO.DAT.
+TEST(AskFromList, ATypedDottedNameKeepsTheTypedRules) {
+  DataFilesFixture f;
+  f.file("DATA\\TWO.DOTS.DAT") = "";
+  f.file("DATA\\TWO.DAT") = FormatDataFile(test::ThreeReadings());
+  f.os.keys.type("two.dots\r");
+  const ListAnswer chosen = ListDataFiles(f.p, FileList::DataFiles);
+  EXPECT_EQ(chosen.typed, "TWO.DOTS");
+  LoadDataSet(f.p, chosen);
+  EXPECT_EQ(f.p.currentFileName, "DATA\\TWO.DAT");
+  EXPECT_EQ(f.p.data.dataSetName, "TWO");
+}
+
+// 200 names take 50 lines: the screen shows 23 of them above the free bytes
+// and the prompt, and scrolls with the highlight.
+TEST(AskFromList, AListLongerThanTheScreenScrollsWithTheHighlight) {
+  const auto name = [](int i) {
+    std::string n = std::to_string(i);
+    return "F" + std::string(3 - n.size(), '0') + n;
+  };
+  const auto listingRow = [&](int firstName) {
+    std::string text;
+    for (int i = firstName; i < firstName + 4; ++i) text += name(i) + "    .DAT      ";
+    return text.substr(0, text.size() - 6);
+  };
+  const auto times = [](int n, const std::string& key) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += key;
+    return keys;
+  };
+  const struct {
+    const char* what;
+    std::string keys;
+    int picked;    // the name Enter picks
+    int firstRow;  // the first name row 1 shows then
+  } cases[] = {
+      {"the first key scrolls back to the first name", kDown, 0, 0},
+      {"end takes the last, which is shown", kEnd, 199, 108},
+      {"down past the last row shown scrolls a row", kDown + times(23, kDown), 92, 4},
+      {"page down moves a screenful, the list with it", kDown + kRight + kPageDown, 93, 92},
+      {"page down twice reaches the last screenful", kDown + kPageDown + kPageDown, 184, 108},
+      {"page up from the end", kEnd + kPageUp, 107, 16},
+      {"up past the first row shown scrolls a row", kEnd + kPageUp + times(23, kUp), 15, 12},
+      {"page up to the top", kEnd + kPageUp + kPageUp + kPageUp, 3, 0},
+      {"home from the end", kEnd + kHome, 0, 0},
+      {"right along a row and on to the next", kDown + times(5, kRight), 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFilesFixture f;
+    for (int i = 0; i < 200; ++i) f.file("DATA\\" + name(i) + ".DAT") = "";
+    TypeKeys(f.os.keys, c.keys + "\r");
+    std::vector<ScreenBuffer> presented;  // at each wait for a key
+    f.os.display.onPresent = [&](const ScreenBuffer& s) { presented.push_back(s); };
+    const ListAnswer chosen = ListDataFiles(f.p, FileList::DataFiles);
+    EXPECT_EQ(chosen.picked, "DATA\\" + name(c.picked) + ".DAT");
+    ASSERT_FALSE(presented.empty());
+    const ScreenBuffer& before = presented.front();
+    const ScreenBuffer& seen = presented.back();
+    const auto text = [](const ScreenBuffer& s, int r) {
+      std::string t = s.rowText(r);
+      return t.erase(t.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(text(before, 1), listingRow(108));  // as listed: the last 23 lines
+    EXPECT_EQ(text(before, 23), listingRow(196));
+    EXPECT_EQ(text(seen, 1), listingRow(c.firstRow));
+    EXPECT_EQ(text(seen, 23), listingRow(c.firstRow + 88));
+    EXPECT_EQ(text(seen, 24), text(before, 24));  // the free bytes stay
+    const int row = 1 + (c.picked / 4 - c.firstRow / 4), col = 1 + c.picked % 4 * 18;
+    EXPECT_EQ(seen.at(row, col).bg, f.p.setup.reverseColour);
+    EXPECT_EQ(seen.at(row, col).ch, 'F');
+  }
 }
 
 TEST(AskFromList, ThePrinterSetupListAndTheSavesListAnswer) {
   DataFilesFixture f;
   for (const char* name : {"PLAIN.PRN", "SETUP.PRN"}) f.file(name) = "";
-  TypeKeys(f.os.keys, std::string("\0P", 2) + "\r");
-  EXPECT_EQ(ListDataFiles(f.p, FileList::PrinterSetupFiles), "SETUP");
+  TypeKeys(f.os.keys, kDown + kRight + "\r");
+  EXPECT_EQ(ListDataFiles(f.p, FileList::PrinterSetupFiles).picked, "SETUP.PRN");
   // A taken name's list offers nothing to pick: the moving key does nothing.
-  TypeKeys(f.os.keys, std::string("\0P", 2) + "\r");
+  TypeKeys(f.os.keys, kDown + "\r");
   EXPECT_EQ(AskFromList(f.p, FileList::PrinterSetupFiles), "");
 }
 

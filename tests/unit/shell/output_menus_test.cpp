@@ -121,7 +121,8 @@ TEST(PrinterRun, TheRunIsOpenedWithTheDataSetAndTheProgramClocksDateAndTime) {
 // menu that follows the output actions menu only.
 TEST(PrinterRun, TheFileARunMadeIsShownOnTheMessageRowOfTheNextMenu) {
   const std::string path = "REPORTS/2025-12-20_04-26-40_RUN1.pdf";
-  const std::string longPath = "REPORTS/" + std::string(90, 'x') + ".pdf";
+  const std::string longName = "REPORTS/" + std::string(90, 'x') + ".pdf";
+  const std::string longDir = "/srv/" + std::string(90, 'd') + "/" + path;
   const struct {
     const char* what;
     std::string keys;
@@ -135,7 +136,8 @@ TEST(PrinterRun, TheFileARunMadeIsShownOnTheMessageRowOfTheNextMenu) {
       {"the next menu clears it", "2n\r96", path, kDataOutputMenu, ""},
       {"a target that makes no file", "2n\r9", "", kMainMenu, ""},
       {"output to the screen", "39", path, kMainMenu, ""},
-      {"cut before the last column", "2n\r9", longPath, kMainMenu, longPath.substr(0, 79)},
+      {"a long path gives way in its middle", "2n\r9", longDir, kMainMenu, "/srv/.../" + path},
+      {"a long name keeps its end", "2n\r9", longName, kMainMenu, "..." + std::string(72, 'x') + ".pdf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -277,6 +279,23 @@ TEST(PrinterRun, AMissingPrinterSetupIsReplacedByOneFromTheList) {
   EXPECT_EQ(gaveUp.run(), kDataOutputMenu);
   EXPECT_EQ(gaveUp.row(25), "M12");  // the data output menu, drawn afresh
   EXPECT_EQ(gaveUp.os.printer.openedPort, "");
+}
+
+// A printer setup file picked from the list with the moving keys is opened by
+// the name it is listed under, one the name field could not take too.
+TEST(PrinterRun, APickedPrinterSetupOpensTheListedFile) {
+  PrinterSetup office = CodedPrinter();
+  office.printerStartCode = "033";
+  OutputFixture f;
+  f.os.files.files.erase("SETUP.PRN");
+  f.os.files.files["A.PRN"] = "";
+  f.os.files.files["OFFICE.LASER1.PRN"] = FormatPrinterSetup(office, 17);
+  f.os.keys.press("2");
+  f.os.keys.pressKey(std::string("\0M", 2));  // the first name shown
+  f.os.keys.pressKey(std::string("\0M", 2));  // the next
+  f.os.keys.press("\rn\r9");
+  EXPECT_EQ(f.run(), kMainMenu);
+  EXPECT_EQ(f.os.printer.bytes, "! \x0c\x07");
 }
 
 TEST(OffsetScreen, AnOffsetTheReadingsCannotHoldIsRefusedWithItsReason) {
