@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -176,10 +177,16 @@ void DecodeConfigBlock(DataSet& d, const QuantityTypes& types, const BlockTexts&
   ChooseReadingFormat(d);
 }
 
-void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockTexts& texts) {
-  if (d.dataSetName == "None") return;
-  std::vector<std::int16_t> readings = std::move(d.readings);  // not copied, never touched
-  const DataSet before = d;
+namespace {
+
+// The held data set's block decoded anew with its width, the readings never
+// copied or touched; returns the data set as it was before, or nothing when
+// the decoding failed and put it back (the block decoded before, so that
+// should not happen). Without a data set nothing is done.
+std::optional<DataSet> DecodeHeld(DataSet& d, const QuantityTypes& types, const BlockTexts& texts) {
+  if (d.dataSetName == "None") return std::nullopt;
+  std::vector<std::int16_t> readings = std::move(d.readings);
+  DataSet before = d;
   const auto restore = [&] {
     d = before;
     d.readings = std::move(readings);
@@ -189,43 +196,36 @@ void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockT
     SetReadingWidth(d);
     DecodeConfigBlock(d, types, texts);
   } catch (const RunTimeError&) {
-    return restore();  // the block decoded before: should it fail now, nothing changes
+    restore();
+    return std::nullopt;
   } catch (...) {
     restore();
     throw;
   }
   d.readings = std::move(readings);
-  d.fullScaleCounts = before.fullScaleCounts;
-  d.maxCount = before.maxCount;
-  d.overRangeCount = before.overRangeCount;
-  d.fullScale = before.fullScale;
-  d.unitsPerCount = before.unitsPerCount;
-  d.levelValue = before.levelValue;
-  d.readingFormat = before.readingFormat;
-  d.shortReadingFormat = before.shortReadingFormat;
-  d.readingFormatCode = before.readingFormatCode;
-  d.currentTypeName = before.currentTypeName;
-  if (!TypeInBlock(d)) d.currentTypeUnit = before.currentTypeUnit;
+  return before;
+}
+
+}  // namespace
+
+void DecodeConfigBlockAgain(DataSet& d, const QuantityTypes& types, const BlockTexts& texts) {
+  const std::optional<DataSet> before = DecodeHeld(d, types, texts);
+  if (!before) return;
+  d.fullScaleCounts = before->fullScaleCounts;
+  d.maxCount = before->maxCount;
+  d.overRangeCount = before->overRangeCount;
+  d.fullScale = before->fullScale;
+  d.unitsPerCount = before->unitsPerCount;
+  d.levelValue = before->levelValue;
+  d.readingFormat = before->readingFormat;
+  d.shortReadingFormat = before->shortReadingFormat;
+  d.readingFormatCode = before->readingFormatCode;
+  d.currentTypeName = before->currentTypeName;
+  if (!TypeInBlock(d)) d.currentTypeUnit = before->currentTypeUnit;
 }
 
 void DecodeHeldDataSet(DataSet& d, const QuantityTypes& types, const BlockTexts& texts) {
-  if (d.dataSetName == "None") return;
-  std::vector<std::int16_t> readings = std::move(d.readings);  // not copied, never touched
-  const DataSet before = d;
-  const auto restore = [&] {
-    d = before;
-    d.readings = std::move(readings);
-  };
-  try {
-    SetReadingWidth(d);
-    DecodeConfigBlock(d, types, texts);
-  } catch (const RunTimeError&) {
-    return restore();  // the block decoded before: should it fail now, nothing changes
-  } catch (...) {
-    restore();
-    throw;
-  }
-  d.readings = std::move(readings);
+  if (!DecodeHeld(d, types, texts)) return;
   // The offset shifted the readings, the level and the full scale; the
   // decoding gives the last two without it.
   d.levelValue += d.offsetValue;
