@@ -1,5 +1,6 @@
 #include "platform/device_map.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace qm {
@@ -78,6 +79,12 @@ void Apply(DeviceMap& map, std::string_view written, std::string_view value, int
       map.paper = DeviceMap::Paper::Letter;
     else
       throw DeviceMapError{line, "PAPER must be A4 or Letter"};
+  } else if (name == "MARGIN") {
+    // Whole millimetres, at most 30 so that the page stays readable.
+    int mm = value.empty() ? -1 : 0;
+    for (char c : value) mm = c >= '0' && c <= '9' && mm >= 0 ? std::min(10 * mm + (c - '0'), 1000) : -1;
+    if (mm < 0 || mm > 30) throw DeviceMapError{line, "MARGIN must be a whole number of millimetres from 0 to 30"};
+    map.marginMm = mm;
   } else {
     // The name as written, cut short so the line fits on the screen.
     std::string shown(written.substr(0, 24));

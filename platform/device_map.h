@@ -1,7 +1,7 @@
 #pragma once
 // The device map QMLINK.CFG: which host device stands for each COM and LPT
 // port, which directory for each drive letter, how Beep sounds, and the
-// paper a printer target that renders pages prints on.
+// paper a printer target that renders pages prints on, with its margin.
 // One NAME=VALUE setting a line; "#" and ";" start comment lines.
 #include <array>
 #include <string>
@@ -18,6 +18,7 @@ struct DeviceMap {
   DriveMap drives;                  // by letter A-Z; empty = no disk
   enum class Sound { Bell, Console, Off } sound = Sound::Bell;
   enum class Paper { A4, Letter } paper = Paper::A4;
+  int marginMm = 10;  // the blank edge of the sheet around the printer's page, 0-30 mm
 
   // The serial device of COMn (default /dev/ttyS<n-1>); empty for n outside 1-9.
   std::string comDevice(int n) const;
@@ -31,7 +32,7 @@ struct DeviceMapError {
   std::string message;
 };
 
-// Throws DeviceMapError for a line without "=", an unknown setting or a bad SOUND or PAPER value.
+// Throws DeviceMapError for a line without "=", an unknown setting or a bad SOUND, PAPER or MARGIN value.
 DeviceMap ParseDeviceMap(std::string_view text);
 
 // The fixed English line shown at start-up, naming the file and the line.

@@ -137,9 +137,10 @@ void PageStream::feed(std::string_view bytes, std::vector<PageOperation>& out) {
     if (position_ + advance_ > widthUnits_) {
       if (position_ == 0) continue;  // wider than the whole line: cannot print
       position_ = 0;
-      lineFeed(out);
+      lineFeed();
       if (advance_ > widthUnits_) continue;
     }
+    onSheet(out);
     out.push_back(PageOperation{PageOperation::Kind::Glyph, line_,
                                 static_cast<double>(position_) / kUnitsPerInch, b, look_});
     position_ += advance_;
@@ -164,19 +165,33 @@ void PageStream::endPage(std::vector<PageOperation>& out) {
   line_ = 0;
 }
 
-void PageStream::lineFeed(std::vector<PageOperation>& out) {
-  if (++line_ >= linesPerPage_) endPage(out);
+void PageStream::lineFeed() {
+  // Only the line's place on the next sheet matters once past the last line:
+  // the count stays below two pages however many line feeds come.
+  if (++line_ >= 2 * linesPerPage_) line_ -= linesPerPage_;
   if (doubleWidthLine_) {
     doubleWidthLine_ = false;
     restyle();
   }
 }
 
+// A glyph below the sheet's last line ends the sheet and goes on the next,
+// at its line there. Never more than one sheet: blank sheets come only from
+// form feeds.
+void PageStream::onSheet(std::vector<PageOperation>& out) {
+  if (line_ < linesPerPage_) return;
+  const int line = line_ - linesPerPage_;
+  endPage(out);
+  line_ = line;
+}
+
 void PageStream::control(std::uint8_t b, std::vector<PageOperation>& out) {
   switch (b) {
     case '\r': position_ = 0; break;
-    case '\n': lineFeed(out); break;
+    case '\n': lineFeed(); break;
     case '\f':
+      // Ends the sheet it is on, also one with nothing on it: the eject of a
+      // sheet that the form feed before began is a blank sheet on purpose.
       endPage(out);
       position_ = 0;
       doubleWidthLine_ = false;

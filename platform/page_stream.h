@@ -34,8 +34,10 @@ struct PageOperation {
 
 class PageStream {
  public:
-  // A page holds `linesPerPage` lines at 6 per inch; a line feed past the last
-  // begins the next page, as on fanfold paper. `widthInches` is the printable
+  // A page holds `linesPerPage` lines at 6 per inch. A sheet ends at a form
+  // feed, or when something is printed below its last line: line feeds past
+  // the last line end nothing by themselves, so that the form feed after a
+  // full page ends that page and no blank one. `widthInches` is the printable
   // width: a character that would pass it wraps to the next line, as a
   // printer's buffer does.
   PageStream(int linesPerPage, double widthInches);
@@ -55,7 +57,8 @@ class PageStream {
   void takeSequenceByte(std::uint8_t b);
   void applyEscape(std::uint8_t command, const std::uint8_t* params);
   void control(std::uint8_t b, std::vector<PageOperation>& out);
-  void lineFeed(std::vector<PageOperation>& out);
+  void lineFeed();
+  void onSheet(std::vector<PageOperation>& out);
   void endPage(std::vector<PageOperation>& out);
   void restyle();
   void reset();
@@ -64,7 +67,7 @@ class PageStream {
 
   int linesPerPage_;
   int widthUnits_;
-  int line_ = 0;
+  int line_ = 0;            // from the sheet's top; past its last line until something is printed
   int position_ = 0;        // in 1/120 inch from the left edge
   int charUnits_ = 12;      // a character's width at the pitch in use
   int advance_ = 12;        // charUnits_, twice over in double width

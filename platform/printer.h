@@ -23,11 +23,19 @@ class PrinterPort {
   virtual void write(std::string_view bytes) = 0;
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
+  // Whether the open run prints on paper of its own (a new document), so
+  // that nothing of an earlier run is on its first page; false for a printer
+  // whose paper stays where the last run left it.
+  virtual bool runBeginsNewPaper() const { return false; }
   // The file the last close completed, for a target that makes one file a
   // run (host path, as the operator would type it); empty for the others.
   virtual std::string madeFile() const { return {}; }
   // The same name as the screen shows it, in code page 437.
   virtual std::string madeFileShown() const { return madeFile(); }
+  // Removes what runs cut short by the end of their program left in the
+  // targets that make a file of each run (their temporary files); those of a
+  // running program stay. Never fails.
+  virtual void removeLeftovers() {}
 };
 
 }  // namespace qm

@@ -132,7 +132,9 @@ class FakePrinter : public PrinterPort {
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
   std::string madeFile() const override { return made; }
+  bool runBeginsNewPaper() const override { return open_ && newPaper; }
   std::string made;  // what madeFile() returns, set by a test
+  bool newPaper = false;  // whether each run begins new paper, set by a test
   std::string bytes;
   std::vector<std::string> writes;  // each write's bytes, in order
   std::string openedPort;

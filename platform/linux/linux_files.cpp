@@ -2,10 +2,10 @@
 
 #include "platform/linux/host_text.h"
 #include "platform/linux/no_replace_placement.h"
+#include "platform/linux/temporary_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
-#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -174,53 +173,6 @@ void WriteAll(int fd, std::string_view content) {
   }
 }
 
-// Temporary files are named ".QMLINK-<pid>-<n>.TMP": the "." keeps them out of
-// every listing, the process number tells whether their writer still lives.
-constexpr std::string_view kTemporaryPrefix = ".QMLINK-";
-constexpr std::string_view kTemporarySuffix = ".TMP";
-
-std::string TemporaryName(pid_t pid, unsigned n) {
-  return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(n) +
-         std::string(kTemporarySuffix);
-}
-
-// The writer's process number of a temporary file name, or nullopt for any other name.
-std::optional<pid_t> TemporaryWriter(std::string_view name) {
-  const std::string_view whole = name;
-  if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() || !name.starts_with(kTemporaryPrefix) ||
-      !name.ends_with(kTemporarySuffix))
-    return std::nullopt;
-  name.remove_prefix(kTemporaryPrefix.size());
-  name.remove_suffix(kTemporarySuffix.size());
-  const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
-  const auto digits = [](std::string_view t) {
-    return !t.empty() && t.size() <= 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return std::nullopt;
-  const long long pid = std::stoll(std::string(name.substr(0, dash)));
-  const long long n = std::stoll(std::string(name.substr(dash + 1)));
-  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || n > std::numeric_limits<unsigned>::max())
-    return std::nullopt;
-  // Only a name this program makes: no leading zeros, nothing around it.
-  if (TemporaryName(static_cast<pid_t>(pid), static_cast<unsigned>(n)) != whole) return std::nullopt;
-  return static_cast<pid_t>(pid);
-}
-
-// A new file in `dir` that no other writer uses. Every temporary file of the
-// program is made here.
-std::pair<std::string, int> CreateTemporary(const std::string& dir) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = Join(dir, TemporaryName(getpid(), counter++));
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return {path, fd};
-    if (errno == ENOENT) throw RunTimeError(kPathNotFound);  // the directory is not there
-    if (errno != EEXIST) ThrowErrno(errno);
-  }
-  ThrowErrno(EEXIST);
-}
-
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -257,25 +209,17 @@ void RefuseProtected(const std::string& path, const struct stat& info) {
     throw RunTimeError(kPermissionDenied);
 }
 
-// Removes the temporary files in `dir` whose writer has ended; those of a
-// running program (this one, or another using the same directory) stay.
-void SweepDirectory(const std::string& dir) {
-  ForEachEntry(dir, [&](const std::string& name) {
-    const auto writer = TemporaryWriter(name);
-    if (!writer || *writer == getpid()) return;
-    if (kill(*writer, 0) == 0 || errno != ESRCH) return;
-    const std::string path = Join(dir, name);
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(path.c_str());
-  });
-}
-
 // Writes `content` to a new temporary file in `dir`, synced and closed, and
 // notes it for the crash handler; returns its path. With `keep`, the file
 // gets that owner (where the user may) and mode. A failure removes it.
 std::string WriteTemporary(const std::string& dir, std::string_view content, const struct stat* keep) {
-  auto [temporary, rawFd] = CreateTemporary(dir);
-  Descriptor fd(rawFd);
+  TemporaryFile made = CreateTemporary(dir);
+  if (made.fd < 0) {
+    if (made.error == ENOENT) throw RunTimeError(kPathNotFound);  // the directory is not there
+    ThrowErrno(made.error);
+  }
+  const std::string temporary = made.path;
+  Descriptor fd(made.fd);
   // Removed by the crash handler should the program die before it is placed.
   NoteTemporaryFile(temporary);
   try {
@@ -299,13 +243,6 @@ std::string WriteTemporary(const std::string& dir, std::string_view content, con
 void RemoveTemporary(const std::string& temporary) {
   unlink(temporary.c_str());
   ForgetTemporaryFile();
-}
-
-// Makes a change of the directory's entries last; a directory that cannot be
-// synced is no failure.
-void SyncDirectory(const std::string& dir) {
-  Descriptor dirFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) fsync(dirFd.get());
 }
 
 // The outcome of one way of placing a new file.
@@ -392,7 +329,7 @@ void LinuxFiles::writeFile(const std::string& dosName, std::string_view content)
     ThrowErrno(error);
   }
   ForgetTemporaryFile();
-  SyncDirectory(dir);
+  FlushDirectory(dir);
 }
 
 bool LinuxFiles::createFile(const std::string& dosName, std::string_view content) {
@@ -407,35 +344,33 @@ bool LinuxFiles::createFile(const std::string& dosName, std::string_view content
   if (firstMethod_ != NewFileMethod::Exclusive) {
     const std::string temporary = WriteTemporary(file.dir, content, nullptr);
     try {
-      if (firstMethod_ == NewFileMethod::Link) placed = Outcome(LinkNoReplace(temporary, target));
-      if (placed == Placed::NotSupported) placed = Outcome(RenameNoReplace(temporary, target));
+      placed = Outcome(
+          PlaceNoReplace(temporary, target, firstMethod_ == NewFileMethod::Link ? LinkNoReplace : NoHardLinks));
     } catch (...) {
       RemoveTemporary(temporary);
       throw;
     }
-    // After a link the file has both names, after a rename only the new one.
+    // Placed, only the final name is left (and the directory flushed).
+    if (placed == Placed::Done) {
+      ForgetTemporaryFile();
+      return true;
+    }
     RemoveTemporary(temporary);
   }
   if (placed == Placed::NotSupported) placed = CreateExclusive(target, content);
   if (placed != Placed::Done) return false;
-  SyncDirectory(file.dir);
+  FlushDirectory(file.dir);
   return true;
 }
 
 void LinuxFiles::removeLeftovers(const std::string& dosPattern) {
   // Leftovers that cannot be reached harm nothing; the next start tries again.
-  const auto sweep = [](const std::string& dir) {
-    try {
-      SweepDirectory(dir);
-    } catch (const RunTimeError&) {
-    }
-  };
   std::set<std::string> targetDirs;  // each swept once, however many links lead there
   try {
     const auto [dosDir, namePattern] = SplitPattern(dosPattern);
     const HostName dirName = MapDosName(dosDir, drives_);
     const std::string dir = ResolveDirectory(dirName, dirName.parts.size());
-    sweep(dir);
+    SweepTemporaries(dir);
     // The write of a link replaces its target, from a temporary file beside it.
     for (const ListedName& name : MatchingNames(dir, namePattern)) {
       try {
@@ -447,7 +382,7 @@ void LinuxFiles::removeLeftovers(const std::string& dosPattern) {
     }
   } catch (const RunTimeError&) {
   }
-  for (const std::string& dir : targetDirs) sweep(dir);
+  for (const std::string& dir : targetDirs) SweepTemporaries(dir);
 }
 
 bool LinuxFiles::exists(const std::string& dosName) {

@@ -48,7 +48,7 @@ class LinuxFiles : public FileSystem {
   // open it again is left out. Where the locale's encoding is not UTF-8, a
   // name whose letters the DOS form does not show keeps the screen's form too.
   std::vector<DirEntry> listEntries(const std::string& dosPattern) override;
-  // Removes the temporary files (".QMLINK-<pid>-<n>.TMP", nothing else) of
+  // Removes the temporary files (TemporaryName, nothing else) of
   // writes whose process has ended, in the directory of the name or pattern
   // and beside the targets of the links it matches. Never fails.
   void removeLeftovers(const std::string& dosPattern) override;

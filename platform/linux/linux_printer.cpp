@@ -16,6 +16,7 @@
 #include "platform/linux/child_process.h"
 #include "platform/linux/host_text.h"
 #include "platform/linux/signals.h"
+#include "platform/linux/temporary_files.h"
 #include "platform/runtime_error.h"
 #include "platform/termination.h"
 
@@ -75,7 +76,7 @@ void LinuxPrinter::open(const std::string& portName, const PrintRun& run) {
       case PrinterTarget::Kind::Device: openDevice(target.path, O_NONBLOCK | O_NOCTTY | O_APPEND); break;
       case PrinterTarget::Kind::File: openDevice(target.path, O_CREAT | O_APPEND); break;
       case PrinterTarget::Kind::Command: startJob(target.argv); break;
-      case PrinterTarget::Kind::Pdf: pdf_ = std::make_unique<PdfRun>(target.path, devices_.paper, run_); break;
+      case PrinterTarget::Kind::Pdf: pdf_ = std::make_unique<PdfRun>(target.path, devices_.paper, devices_.marginMm, run_); break;
     }
   } catch (RunTimeError& e) {
     NameTheFailure(e, knownAs_, ShownHostName(targetText_));
@@ -177,6 +178,13 @@ std::optional<ErrorNumber> LinuxPrinter::deviceStatusError() const {
 }
 
 std::string LinuxPrinter::madeFileShown() const { return ShownHostName(madeFile_); }
+
+void LinuxPrinter::removeLeftovers() {
+  for (int port = 1; port <= 9; ++port) {
+    const PrinterTarget target = ParsePrinterTarget(devices_.printerTarget(port));
+    if (target.kind == PrinterTarget::Kind::Pdf && !target.path.empty()) SweepTemporaries(target.path);
+  }
+}
 
 // A failed channel is closed at once, so the close that follows has nothing
 // more to report; a job program that is still running is stopped.

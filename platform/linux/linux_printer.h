@@ -42,8 +42,12 @@ class LinuxPrinter : public PrinterPort {
   // not ended within the patience is stopped, 24. A pdf: run's file gets its name.
   void close() override;
   bool isOpen() const override { return fd_ >= 0 || pdf_ != nullptr; }
+  // A pdf: run is a document of its own.
+  bool runBeginsNewPaper() const override { return pdf_ != nullptr; }
   std::string madeFile() const override { return madeFile_; }
   std::string madeFileShown() const override;
+  // Sweeps the directories of the pdf: targets among LPT1 to LPT9.
+  void removeLeftovers() override;
 
  private:
   void openDevice(const std::string& path, int flags);

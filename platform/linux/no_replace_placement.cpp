@@ -7,6 +7,15 @@
 #include <cerrno>
 
 namespace qm::host {
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
 
 Placement LinkNoReplace(const std::string& temporary, const std::string& target) {
   if (link(temporary.c_str(), target.c_str()) == 0) return {Placement::Done};
@@ -33,9 +42,24 @@ Placement RenameNoReplace(const std::string& temporary, const std::string& targe
 #endif
 }
 
-Placement PlaceNoReplace(const std::string& temporary, const std::string& target) {
-  const Placement linked = LinkNoReplace(temporary, target);
-  return linked.kind == Placement::NotSupported ? RenameNoReplace(temporary, target) : linked;
+Placement NoHardLinks(const std::string&, const std::string&) { return {Placement::NotSupported, EPERM}; }
+
+Placement PlaceNoReplace(const std::string& temporary, const std::string& target, PlacementStep link) {
+  const Placement linked = link(temporary, target);
+  const bool wasLinked = linked.kind == Placement::Done;
+  const Placement placed = linked.kind == Placement::NotSupported ? RenameNoReplace(temporary, target) : linked;
+  if (placed.kind != Placement::Done) return placed;
+  // The link left the temporary name beside the final one.
+  if (wasLinked) unlink(temporary.c_str());
+  FlushDirectory(DirectoryOf(target));
+  return placed;
+}
+
+void FlushDirectory(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 }  // namespace qm::host

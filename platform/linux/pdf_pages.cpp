@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -42,6 +43,20 @@ struct Sheet {
 Sheet SheetOf(DeviceMap::Paper paper) {
   if (paper == DeviceMap::Paper::Letter) return {8.5 * kPointsPerInch, 11 * kPointsPerInch};
   return {210 / 25.4 * kPointsPerInch, 297 / 25.4 * kPointsPerInch};
+}
+
+// Where the printer's page goes on the sheet: as large as the sheet less its
+// margin allows, both ways alike so the text keeps its shape, at most its own
+// size, centred.
+struct PageFit {
+  double scale, leftPt, topPt;
+};
+PageFit FitPage(const Sheet& sheet, int marginMm) {
+  const double marginPt = std::clamp(marginMm, 0, 30) / 25.4 * kPointsPerInch;
+  const double widthPt = PdfPages::kWidthInches * kPointsPerInch, heightPt = PdfPages::kLinesPerPage * kLinePt;
+  const double scale =
+      std::min({1.0, (sheet.widthPt - 2 * marginPt) / widthPt, (sheet.heightPt - 2 * marginPt) / heightPt});
+  return {scale, (sheet.widthPt - scale * widthPt) / 2, (sheet.heightPt - scale * heightPt) / 2};
 }
 
 int FaceIndex(const PrintLook& look) { return (look.bold ? 1 : 0) + (look.italic ? 2 : 0); }
@@ -106,27 +121,35 @@ double AdvancePt(const PrintLook& look) {
 }  // namespace
 
 struct PdfPages::Run {
-  bool open = false;
-  int line = 0;
   PrintLook look;
-  double startInches = 0, nextInches = 0;
-  std::string text;  // UTF-8
+  // The glyphs in the order printed, each at its place; until drawn the
+  // index holds the code page 437 byte.
+  std::vector<cairo_glyph_t> glyphs;
+  // Underlined: the stretches of each line, [start, end) in points.
+  struct Stretch {
+    double baseline, start, end;
+  };
+  std::vector<Stretch> underlines;
+};
 
-  // Whether a character at `inches` on `line` continues the run; the spaces
-  // of a gap of whole characters (the interpreter prints no blanks) are put in.
-  bool takes(const PageOperation& op) {
-    if (!open || op.line != line || !(op.look == look)) return false;
-    const double step = AdvancePt(look) / kPointsPerInch;
-    const double gap = (op.inches - nextInches) / step;
-    const double whole = std::round(gap);
-    if (whole < 0 || std::abs(gap - whole) > 1e-6 || whole > 160 || (whole > 0 && look.underline)) return false;
-    text.append(static_cast<std::size_t>(whole), ' ');
-    nextInches += whole * step;
-    return true;
+// The glyph of each byte in each face, looked up the first time the byte is
+// drawn in it, from the UTF-8 of the byte's character.
+struct PdfPages::Glyphs {
+  static constexpr unsigned long kUnknown = ~0UL;
+  unsigned long ids[4][256];
+  std::string utf8[256];
+
+  Glyphs() {
+    for (auto& face : ids) std::fill(std::begin(face), std::end(face), kUnknown);
+    for (int b = 0; b < 256; ++b) {
+      // U+0000 has no glyph: a blank in its place.
+      const char32_t ch = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+      utf8[b] = ch == 0 ? std::string(" ") : EncodeUtf8(ch);
+    }
   }
 };
 
-PdfPages::PdfPages(int fd, DeviceMap::Paper paper) : fd_(fd) {
+PdfPages::PdfPages(int fd, DeviceMap::Paper paper, int marginMm) : fd_(fd), glyphs_(std::make_unique<Glyphs>()) {
   if (!FcInit()) throw RunTimeError(kDeviceUnavailable, Reason::NoFontConfiguration);
   for (int i = 0; i < 4; ++i) {
     faces_[i] = FindFace(i & 1, i & 2);
@@ -143,14 +166,17 @@ PdfPages::PdfPages(int fd, DeviceMap::Paper paper) : fd_(fd) {
   heightPt_ = kLinePt / (measures.ascent + measures.descent);
   baselinePt_ = measures.ascent * heightPt_;
   const Sheet sheet = SheetOf(paper);
-  leftPt_ = (sheet.widthPt - kWidthInches * kPointsPerInch) / 2;
-  topPt_ = (sheet.heightPt - kLinesPerPage * kLinePt) / 2;
+  const PageFit fit = FitPage(sheet, marginMm);
+  leftPt_ = fit.leftPt / fit.scale;
+  topPt_ = fit.topPt / fit.scale;
   const cairo_write_func_t writeOut = [](void* self, const unsigned char* data, unsigned int length) {
     return static_cast<PdfPages*>(self)->writeOut(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
   };
   surface_ = cairo_pdf_surface_create_for_stream(writeOut, this, sheet.widthPt, sheet.heightPt);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "qmlink");
   cr_ = cairo_create(surface_);
+  // Everything is drawn in the printer's points; the scale makes them the sheet's.
+  cairo_scale(cr_, fit.scale, fit.scale);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -196,25 +222,86 @@ void PdfPages::useLook(const PrintLook& look) {
   lookSet_ = true;
 }
 
-void PdfPages::flush(Run& run) {
-  if (!run.open) return;
-  run.open = false;
-  useLook(run.look);
-  const double x = leftPt_ + run.startInches * kPointsPerInch;
-  const double baseline = topPt_ + run.line * kLinePt + baselinePt_;
-  cairo_move_to(cr_, x, baseline);
-  cairo_show_text(cr_, run.text.c_str());
-  if (run.look.underline) {
-    cairo_rectangle(cr_, x, baseline + 1.4, (run.nextInches - run.startInches) * kPointsPerInch, 0.6);
-    cairo_fill(cr_);
+namespace {
+
+// Blanks that end a line carry neither ink nor text a reader copies, and a
+// report's lines often end in them: left out. `glyphs` hold their bytes, a
+// line's glyphs one after the other.
+void DropBlanksEndingLines(std::vector<cairo_glyph_t>& glyphs) {
+  constexpr unsigned long kDropped = 256;
+  bool ending = true;  // nothing but blanks after this glyph on its line
+  for (std::size_t i = glyphs.size(); i-- > 0;) {
+    if (i + 1 < glyphs.size() && glyphs[i + 1].y != glyphs[i].y) ending = true;
+    if (ending && (glyphs[i].index == ' ' || glyphs[i].index == 0))
+      glyphs[i].index = kDropped;
+    else
+      ending = false;
   }
+  std::erase_if(glyphs, [](const cairo_glyph_t& g) { return g.index == kDropped; });
+}
+
+}  // namespace
+
+// Queues the glyph with the others of its look on this page: a page's text
+// goes to cairo in one call a look rather than one a line, as cairo pays for
+// each call as well as for each glyph.
+void PdfPages::add(const PageOperation& op) {
+  if (lastRun_ >= runs_.size() || !(runs_[lastRun_].look == op.look)) {
+    lastRun_ = 0;
+    while (lastRun_ < runs_.size() && !(runs_[lastRun_].look == op.look)) ++lastRun_;
+    if (lastRun_ == runs_.size()) runs_.push_back(Run{op.look, {}, {}});
+  }
+  Run& run = runs_[lastRun_];
+  const double x = leftPt_ + op.inches * kPointsPerInch;
+  const double baseline = topPt_ + op.line * kLinePt + baselinePt_;
+  run.glyphs.push_back(cairo_glyph_t{op.ch, x, baseline});
+  if (op.look.underline) {
+    const double end = x + AdvancePt(op.look);
+    auto& u = run.underlines;
+    if (!u.empty() && u.back().baseline == baseline && std::abs(u.back().end - x) < 1e-6)
+      u.back().end = end;
+    else
+      u.push_back({baseline, x, end});
+  }
+  // An endless overprint on one page still draws in bounded pieces.
+  if (run.glyphs.size() >= 8192) flush(run);
+}
+
+// Draws the run's glyphs with one call. The text reads back from the glyphs
+// themselves: cairo maps each to its character in the font's own table.
+void PdfPages::flush(Run& run) {
+  if (run.glyphs.empty() && run.underlines.empty()) return;
+  useLook(run.look);
+  Glyphs& g = *glyphs_;
+  unsigned long* ids = g.ids[FaceIndex(run.look)];
+  DropBlanksEndingLines(run.glyphs);
+  for (cairo_glyph_t& glyph : run.glyphs) {
+    const unsigned long b = glyph.index;
+    if (ids[b] == Glyphs::kUnknown) {
+      cairo_glyph_t* found = nullptr;
+      int count = 0;
+      cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, g.utf8[b].data(),
+                                       static_cast<int>(g.utf8[b].size()), &found, &count, nullptr, nullptr, nullptr);
+      ids[b] = count == 1 ? found[0].index : 0;
+      cairo_glyph_free(found);
+    }
+    glyph.index = ids[b];
+  }
+  if (!run.glyphs.empty()) cairo_show_glyphs(cr_, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+  for (const Run::Stretch& u : run.underlines) cairo_rectangle(cr_, u.start, u.baseline + 1.4, u.end - u.start, 0.6);
+  if (!run.underlines.empty()) cairo_fill(cr_);
+  run.glyphs.clear();
+  run.underlines.clear();
+}
+
+void PdfPages::flushAll() {
+  for (Run& run : runs_) flush(run);
 }
 
 void PdfPages::draw(const std::vector<PageOperation>& operations) {
-  Run run;
   for (const PageOperation& op : operations) {
     if (op.kind == PageOperation::Kind::PageEnd) {
-      flush(run);
+      flushAll();
       // A sheet ejected blank (or with blanks alone) is a page too; cairo
       // leaves out a page with no ink, so each gets a dot of the paper's white.
       cairo_save(cr_);
@@ -225,24 +312,13 @@ void PdfPages::draw(const std::vector<PageOperation>& operations) {
       cairo_show_page(cr_);
       continue;
     }
-    if (!run.takes(op)) {
-      flush(run);
-      run.open = true;
-      run.line = op.line;
-      run.look = op.look;
-      run.startInches = run.nextInches = op.inches;
-      run.text.clear();
-    }
-    // U+0000 has no glyph and would end the text: a blank in its place.
-    const char32_t ch = Cp437ToUnicode(op.ch);
-    run.text += ch == 0 ? std::string(" ") : EncodeUtf8(ch);
-    run.nextInches += AdvancePt(op.look) / kPointsPerInch;
+    add(op);
   }
-  flush(run);
   throwIfFailed();
 }
 
 void PdfPages::finish() {
+  flushAll();
   cairo_destroy(std::exchange(cr_, nullptr));
   cairo_surface_finish(surface_);
   const cairo_status_t status = cairo_surface_status(surface_);

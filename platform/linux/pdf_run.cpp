@@ -1,13 +1,11 @@
 #include "platform/linux/pdf_run.h"
 
 #include "platform/linux/no_replace_placement.h"
+#include "platform/linux/temporary_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -42,7 +40,8 @@ std::string Stamp(const PrintRun& run) {
 
 RunTimeError NotReady(int error) { return RunTimeError(kDeviceUnavailable, ReasonForErrno(error)); }
 
-// Gives the complete temporary file its final name; false when the name is taken.
+// Gives the complete temporary file its final name, the directory flushed
+// after; false when the name is taken.
 bool PlaceRun(const std::string& temporary, const std::string& target) {
   const Placement placed = host::PlaceNoReplace(temporary, target);
   if (placed.kind == Placement::Done) return true;
@@ -76,25 +75,21 @@ std::string PdfBaseName(const PrintRun& run) {
   return Stamp(run) + "_" + name;
 }
 
-PdfRun::PdfRun(const std::string& dir, DeviceMap::Paper paper, const PrintRun& run)
+PdfRun::PdfRun(const std::string& dir, DeviceMap::Paper paper, int marginMm, const PrintRun& run)
     : dir_(dir), base_(PdfBaseName(run)) {
   if (dir_.empty()) throw RunTimeError(kDeviceUnavailable, Reason::NoDirectoryNamed);
   std::error_code error;
   std::filesystem::create_directories(dir_, error);
   if (error) throw NotReady(error.value());
-  std::string name = (std::filesystem::path(dir_) / ".qmlink-pdf-XXXXXX.tmp").string();
-  fd_ = mkostemps(name.data(), 4, O_CLOEXEC);
-  if (fd_ < 0) throw NotReady(errno);
-  // A report is readable as every other file the program makes: the
-  // temporary file's own 0600 gives way to 0666 less the umask.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, 0666 & ~mask);
-  temporary_ = name;
+  // Named by this process, so that a start after a kill can tell it a leftover.
+  const TemporaryFile made = CreateTemporary(dir_);
+  if (made.fd < 0) throw NotReady(made.error);
+  fd_ = made.fd;
+  temporary_ = made.path;
   // Removed by the crash handler should the program die during the run.
   NoteTemporaryFile(temporary_);
   try {
-    pages_ = std::make_unique<PdfPages>(fd_, paper);
+    pages_ = std::make_unique<PdfPages>(fd_, paper, marginMm);
   } catch (...) {
     removeTemporary();
     throw;
@@ -138,12 +133,9 @@ std::string PdfRun::finish() {
     if (PlaceRun(temporary_, (dir / name).string())) placed = (dir / name).string();
     if (n == 10000) throw RunTimeError(kDeviceUnavailable, Reason::EveryNameTaken);
   }
-  removeTemporary();  // after a link the file has both names
-  const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    ::close(dirFd);
-  }
+  // Only the final name is left.
+  temporary_.clear();
+  ForgetTemporaryFile();
   return AsKnown(placed);
 }
 

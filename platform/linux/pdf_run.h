@@ -24,8 +24,9 @@ std::string PdfBaseName(const PrintRun& run);
 class PdfRun {
  public:
   // Makes `dir` when it is missing; error 68 with the reason when it cannot be
-  // made or written, or the font is missing.
-  PdfRun(const std::string& dir, DeviceMap::Paper paper, const PrintRun& run);
+  // made or written, or the font is missing. The pages go on `paper` within
+  // a margin of `marginMm`.
+  PdfRun(const std::string& dir, DeviceMap::Paper paper, int marginMm, const PrintRun& run);
   ~PdfRun();
   PdfRun(const PdfRun&) = delete;
   PdfRun& operator=(const PdfRun&) = delete;

@@ -114,7 +114,7 @@ struct ReportState {
   int chartScale = 50;
   int chartPointChar = 249, chartBarChar = 220;
 
-  int pageLinesUsed = 0;        // printer lines on the current page; kept from run to run
+  int pageLinesUsed = 0;        // printer lines on the current page; kept from run to run on the same paper
   bool pageEjected = false;     // the last ReservePageLines on the printer started a page
   bool screenPaused = false;    // the last ReservePageLines on the screen paused
   std::string reportTitle;

@@ -19,6 +19,9 @@ void OpenPrinterOutput(Program& p) {
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", now.month, now.day, now.year);
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", now.hour, now.minute, now.second);
   p.os.printer.open(p.setup.printerPort, PrintRun{p.data.dataSetName, date, time});
+  // A printer's paper stays where the last run left it; a run that makes a
+  // document of its own starts at the top of its first page.
+  if (p.os.printer.runBeginsNewPaper()) p.report.pageLinesUsed = 0;
   p.report.channel.openPrinter(p.os.printer, p.report.deviceLineWidth);
 }
 

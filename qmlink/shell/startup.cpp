@@ -70,6 +70,8 @@ void StartUp(Program& p) {
   // A write of the setup file that a crash or a kill cut short left its
   // temporary file beside it.
   p.os.files.removeLeftovers(kProgramSetupFile);
+  // And a printer run into a file of its own, killed before its end.
+  p.os.printer.removeLeftovers();
   try {
     p.currentFileName = kProgramSetupFile;
     p.programSetupCheck = kProgramSetupItems;

@@ -300,6 +300,58 @@ TEST_F(PdfPrinterTest, ThePdfHoldsThePagesTheStreamPrints) {
   EXPECT_EQ(fontsOf(pdf), (std::set<std::string>{"DejaVuSansMono yes", "DejaVuSansMono-Bold yes"}));
 }
 
+// A table of some pages, after a configuration report in an earlier run to
+// a pdf: target and to a file: one. Each PDF is new paper: its first sheet
+// is as full as the next ones (the lines the earlier run used stay with that
+// run's paper), and a page of the table that fills its sheet and the form
+// feed after it make one sheet, never a blank one.
+TEST_F(PdfPrinterTest, EveryRunIsNewPaperAndNoSheetIsBlank) {
+  KnownDataSet d;
+  for (int i = 0; i < 1700; ++i) d.readings.push_back(20 + (i * 7) % 90);
+  loadDataSet("LONG", d);
+  ASSERT_FALSE(HasFatalFailure());
+  // From the data output menu, a printer run of the table or of the
+  // configuration report; the main menu after it, and the file it made.
+  const auto printRun = [&](bool ofTable) -> fs::path {
+    if (!toPrinter("n")) return {};
+    if (ofTable) {
+      session->type("2");
+      if (!answerPeriod("0:0:10") || !answerSpan("0", longDuration(10L * d.lastIndex()))) return {};
+    } else {
+      session->type("1");
+    }
+    if (!waitForMenu(85)) return {};
+    return endRun();
+  };
+  for (const std::string earlier : {"pdf", "file"}) {
+    SCOPED_TRACE("after a run to the " + earlier + ": target");
+    if (earlier == "file") {
+      ASSERT_TRUE(usePrinterPort("2"));
+    }
+    const fs::path reportFile = printRun(false);
+    ASSERT_TRUE(waitForMainMenu());
+    ASSERT_EQ(fs::exists(reportFile), earlier == "pdf") << "shown: " << reportFile << "\n" << session->screenDump();
+    if (earlier == "file") {
+      ASSERT_NE(work.read("PRINTER.OUT").find("\r\n"), std::string::npos) << "the report did not reach the file";
+      ASSERT_TRUE(usePrinterPort("1"));
+    } else {
+      session->type("6");
+      ASSERT_TRUE(waitForMenu(73));
+    }
+    const fs::path pdf = printRun(true);
+    ASSERT_TRUE(fs::exists(pdf)) << "shown: " << pdf << "\n" << session->screenDump();
+    const auto pages = pagesOfPdf(pdf);
+    ASSERT_GE(pages.size(), 4u) << lines(pages);
+    EXPECT_EQ(pageCount(pdf), static_cast<int>(pages.size()));
+    for (size_t page = 0; page < pages.size(); ++page) EXPECT_FALSE(pages[page].empty()) << "page " << page + 1;
+    // The first sheet as full as one the table begins after its form feed
+    // (the table's first page takes one line more, onto the next sheet).
+    EXPECT_EQ(pages[0].front(), pages[2].front());
+    EXPECT_EQ(pages[0].size(), pages[2].size()) << lines(pages);
+    EXPECT_EQ(pages[0].size(), 65u) << "the title, a blank line, two label lines and 62 rows";
+  }
+}
+
 // A run never replaces a file: where the name of its second is taken, as by
 // a run that ended earlier in the same second, it gets "-2", and the file
 // that was there stays as it was.

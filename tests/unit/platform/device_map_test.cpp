@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace qm {
 namespace {
 
@@ -24,6 +26,7 @@ TEST(DeviceMap, DefaultsWithoutSettings) {
   EXPECT_EQ(map.drives['C' - 'A'], "");
   EXPECT_EQ(map.sound, DeviceMap::Sound::Bell);
   EXPECT_EQ(map.paper, DeviceMap::Paper::A4);
+  EXPECT_EQ(map.marginMm, 10);
 }
 
 TEST(DeviceMap, SettingsWithCommentsBlanksAndAnyCase) {
@@ -46,6 +49,8 @@ TEST(DeviceMap, SettingsWithCommentsBlanksAndAnyCase) {
   EXPECT_EQ(map.paper, DeviceMap::Paper::Letter);
   EXPECT_EQ(ParseDeviceMap("SOUND=off").sound, DeviceMap::Sound::Off);
   EXPECT_EQ(ParseDeviceMap("PAPER=Letter\nPaper=a4").paper, DeviceMap::Paper::A4);
+  for (const auto& [text, mm] : {std::pair{"MARGIN=0", 0}, {"margin = 30 ", 30}, {"MARGIN=07", 7}, {"MARGIN=5\nMARGIN=12", 12}})
+    EXPECT_EQ(ParseDeviceMap(text).marginMm, mm) << text;
 }
 
 TEST(DeviceMap, BadLinesNameTheirLineNumber) {
@@ -59,6 +64,15 @@ TEST(DeviceMap, BadLinesNameTheirLineNumber) {
       {"\n\nSOUND=loud", 3, "Error in QMLINK.CFG, line 3: SOUND must be bell, console or off."},
       {"LPT1=pdf:REPORTS\nPAPER=Legal\n", 2, "Error in QMLINK.CFG, line 2: PAPER must be A4 or Letter."},
       {"PAPER=", 1, "Error in QMLINK.CFG, line 1: PAPER must be A4 or Letter."},
+      // The margin: whole millimetres from 0 to 30, nothing else on the line.
+      {"PAPER=A4\nMARGIN=31", 2, "Error in QMLINK.CFG, line 2: MARGIN must be a whole number of millimetres from 0 to 30."},
+      {"MARGIN=-1", 1, "Error in QMLINK.CFG, line 1: MARGIN must be a whole number of millimetres from 0 to 30."},
+      {"MARGIN=", 1, "Error in QMLINK.CFG, line 1: MARGIN must be a whole number of millimetres from 0 to 30."},
+      {"MARGIN=12.5", 1, "Error in QMLINK.CFG, line 1: MARGIN must be a whole number of millimetres from 0 to 30."},
+      {"MARGIN=10mm", 1, "Error in QMLINK.CFG, line 1: MARGIN must be a whole number of millimetres from 0 to 30."},
+      {"MARGIN=+5", 1, "Error in QMLINK.CFG, line 1: MARGIN must be a whole number of millimetres from 0 to 30."},
+      {"MARGIN=99999999999999999999", 1,
+       "Error in QMLINK.CFG, line 1: MARGIN must be a whole number of millimetres from 0 to 30."},
       {"=x", 1, "Error in QMLINK.CFG, line 1: unknown setting \"\"."},
       // Printer targets and ports that would fail only at the first report or read.
       {"C=.\nLPT1=pfd:REPORTS\n", 2,

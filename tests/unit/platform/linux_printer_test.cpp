@@ -17,6 +17,7 @@
 
 #include "platform/linux/child_process.h"
 #include "platform/linux/signals.h"
+#include "platform/linux/temporary_files.h"
 #include "platform/termination.h"
 #include "unit/config/error_number.h"
 #include "unit/platform/host_directory.h"
@@ -183,6 +184,30 @@ TEST(LinuxPrinterDeathTest, ASignalEndsTheWaitForAJob) {
         _exit(5);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+// At start-up the directories of the pdf: targets lose the temporary files of
+// runs whose program has ended; a running program's stay, and a target of
+// another kind is no directory of runs.
+TEST_F(LinuxPrinterTest, TheStartSweepsThePdfDirectoriesOfEndedRuns) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string leftover = TemporaryName(ended, 0), running = TemporaryName(getpid(), 0);
+  for (const char* dir : {"reports/", "more/", "out/"}) put(dir + leftover, "a run cut short");
+  put("reports/" + running, "a run being printed");
+  DeviceMap devices;
+  devices.lpt[1] = "pdf:" + path("reports");
+  devices.lpt[9] = "pdf:" + path("more");
+  devices.lpt[2] = "file:" + path("out/PRINTER.OUT");
+  devices.lpt[3] = "pdf:" + path("missing");
+  LinuxPrinter(devices).removeLeftovers();
+  EXPECT_FALSE(std::filesystem::exists(root / "reports" / leftover));
+  EXPECT_FALSE(std::filesystem::exists(root / "more" / leftover));
+  EXPECT_TRUE(std::filesystem::exists(root / "reports" / running));
+  EXPECT_TRUE(std::filesystem::exists(root / "out" / leftover));
+  EXPECT_FALSE(std::filesystem::exists(root / "missing"));  // swept, not made
 }
 
 }  // namespace

@@ -118,10 +118,32 @@ std::vector<Case> Cases() {
       {"CR without LF overprints", "AB\rC_", {G('A', 0, 0), G('B', 0, 0.1), G('C', 0, 0), G('_', 0, 0.1), kEnd}},
       {"LF keeps the column, CR LF starts the line", "A\nB\r\nC", {G('A', 0, 0), G('B', 1, 0.1), G('C', 2, 0), kEnd}},
       {"FF ends the page at the left edge", "AB\fC", {G('A', 0, 0), G('B', 0, 0.1), kEnd, G('C', 0, 0), kEnd}},
-      {"FF on a blank page still ejects it; nothing after the last FF", "A\f\f", {G('A', 0, 0), kEnd, kEnd}},
+      {"nothing after the last FF", "A\f", {G('A', 0, 0), kEnd}},
       {"nothing printed, no page", "\r\n\x1b" "E", {}},
-      {"LF past the last line starts the next page", "A\r\nB\r\nC\r\nD",
+
+      // Where a sheet ends (pages of three lines): at a form feed, or when
+      // something is printed below its last line; line feeds alone end none.
+      {"a line past the page length starts the next sheet", "A\r\nB\r\nC\r\nD",
        {G('A', 0, 0), G('B', 1, 0), G('C', 2, 0), kEnd, G('D', 0, 0), kEnd}, 3},
+      {"a full page then a form feed is one sheet", "A\r\nB\r\nC\r\n\f",
+       {G('A', 0, 0), G('B', 1, 0), G('C', 2, 0), kEnd}, 3},
+      {"a full page, a form feed, text: the text opens the second sheet", "A\r\nB\r\nC\r\n\fD",
+       {G('A', 0, 0), G('B', 1, 0), G('C', 2, 0), kEnd, G('D', 0, 0), kEnd}, 3},
+      {"after a full page two form feeds: the second ejects the sheet the first began", "A\r\nB\r\nC\r\n\f\f",
+       {G('A', 0, 0), G('B', 1, 0), G('C', 2, 0), kEnd, kEnd}, 3},
+      {"two form feeds: the second sheet blank", "A\f\f", {G('A', 0, 0), kEnd, kEnd}, 3},
+      {"a form feed first ejects the sheet in the printer", "\fA", {kEnd, G('A', 0, 0), kEnd}, 3},
+      {"line feeds past the page end no sheet by themselves", "A\n\n\n\n\n\n\n\n",
+       {G('A', 0, 0), kEnd}, 3},
+      {"a form feed after line feeds past the page is one sheet", "A\n\n\n\n\n\f\rB",
+       {G('A', 0, 0), kEnd, G('B', 0, 0), kEnd}, 3},
+      {"text below the page lands at its line on the next sheet, with no blank sheet between",
+       "A\n\n\n\n\rB\n\n\n\n\n\n\n\rC",
+       {G('A', 0, 0), kEnd, G('B', 1, 0), kEnd, G('C', 2, 0), kEnd}, 3},
+      {"a sheet begun by text below the page ends at the form feed; the next one is blank",
+       "A\r\nB\r\nC\r\nD\f\f",
+       {G('A', 0, 0), G('B', 1, 0), G('C', 2, 0), kEnd, G('D', 0, 0), kEnd, kEnd}, 3},
+      {"a full last line and a form feed is one sheet", "AB\f", {G('A', 0, 0), G('B', 0, 0.1), kEnd}, 1, 0.2},
       {"BS backs one character, not past the edge", "\bAB\bC\x1bW1\bD",
        {G('A', 0, 0), G('B', 0, 0.1), G('C', 0, 0.1), G('D', 0, 0, kDouble), kEnd}},
       {"HT to the next stop of eight characters", "\tA\tB\x1bM\tC",
@@ -165,6 +187,26 @@ TEST(PageStream, ACutStreamPrintsAsAWholeOne) {
     stream.finish(out);
     ExpectOps(out, c.ops);
   }
+}
+
+// A table as the reports print it: each page's 66 lines, then the form feed
+// before the next page's first line. Every sheet holds a page, none is blank.
+TEST(PageStream, FullPagesEachEndedByAFormFeedGiveNoBlankSheets) {
+  std::string stream;
+  for (int page = 0; page < 3; ++page) {
+    for (int line = 0; line < 66; ++line) stream += "row\r\n";
+    stream += '\f';
+  }
+  const Ops out = Print(stream + "last\r\n");
+  std::vector<int> glyphsOnSheet(1, 0);
+  for (const auto& op : out) {
+    if (op.kind == PageOperation::Kind::PageEnd)
+      glyphsOnSheet.push_back(0);
+    else
+      ++glyphsOnSheet.back();
+  }
+  EXPECT_EQ(glyphsOnSheet, (std::vector<int>{66 * 3, 66 * 3, 66 * 3, 4, 0}));
+  EXPECT_EQ(out[66 * 3 - 1].line, 65);
 }
 
 // Full lines of every pitch end exactly at the width: the last character of

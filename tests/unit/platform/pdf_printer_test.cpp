@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/linux/linux_printer.h"
 #include "platform/linux/pdf_run.h"
 #include "unit/config/error_number.h"
@@ -46,15 +49,16 @@ const PrintRun kRun{"RUN1", "12-20-2026", "14:32:07"};
 
 class PdfPrinterTest : public test::HostDirectory {
  protected:
-  LinuxPrinter printerFor(const std::string& dir, DeviceMap::Paper paper = DeviceMap::Paper::A4) {
+  LinuxPrinter printerFor(const std::string& dir, DeviceMap::Paper paper = DeviceMap::Paper::A4, int marginMm = 10) {
     DeviceMap devices;
     devices.lpt[1] = "pdf:" + dir;
     devices.paper = paper;
+    devices.marginMm = marginMm;
     return LinuxPrinter(devices);
   }
   // The file one run of `stream` makes.
-  std::string print(const std::string& stream, DeviceMap::Paper paper = DeviceMap::Paper::A4) {
-    LinuxPrinter printer = printerFor((root / "out").string(), paper);
+  std::string print(const std::string& stream, DeviceMap::Paper paper = DeviceMap::Paper::A4, int marginMm = 10) {
+    LinuxPrinter printer = printerFor((root / "out").string(), paper, marginMm);
     printer.open("LPT1:", kRun);
     printer.write(stream);
     printer.close();
@@ -126,11 +130,13 @@ TEST_F(PdfPrinterTest, ThePagesHoldTheStreamsText) {
       "\f"
       "   second page\r\n"
       "\f"
-      "third\r\n");
+      "third\r\n",
+      DeviceMap::Paper::A4, 0);
   ASSERT_FALSE(made.empty());
   EXPECT_TRUE(std::regex_search(Output("pdfinfo " + made), std::regex("Pages: +3\n")));
 
-  // As Unicode text, and at its columns of 1/10 inch (the A4 margin is one column).
+  // As Unicode text, and at its columns of 1/10 inch: without a margin the
+  // page has the printer's own size, and the A4 margin is one column.
   const std::string text = Output("pdftotext -layout " + made + " -");
   const std::string columns = Output("pdftotext -fixed 7.2 " + made + " -");
   for (const char* line : {"QM-7 report", "╔══╗  été °C", "marked plain oblique", "   second page", "third"}) {
@@ -147,27 +153,50 @@ TEST_F(PdfPrinterTest, ThePagesHoldTheStreamsText) {
         << face << " in\n" << fonts;
 }
 
-// The page box of each paper, and the 8-inch line centred on it: a line of
-// 136 condensed characters stays one line, within the printable width.
-TEST_F(PdfPrinterTest, TheLineIsCentredOnEitherPaper) {
-  struct Case { DeviceMap::Paper paper; double width, height; };
-  const Case cases[] = {{DeviceMap::Paper::A4, 595.276, 841.89}, {DeviceMap::Paper::Letter, 612, 792}};
-  const std::string line(136, 'W');
+// The page box of each paper, and the printer's page on it: smaller alike
+// both ways so that it stays within the margin, centred, never larger than
+// its own size. A condensed table of full 160-column lines (8 inches) over
+// more than a page: its first line begins at the page's left edge and its
+// last character ends at the right one; the 66th line is at the foot of the
+// page, and every word of every page lies within the margin.
+TEST_F(PdfPrinterTest, ThePageLiesWithinTheMarginOnEitherPaper) {
+  struct Case { DeviceMap::Paper paper; int marginMm; double width, height, scale; };
+  const Case cases[] = {
+      {DeviceMap::Paper::A4, 10, 595.276, 841.89, 190 / 203.2},      // the width decides
+      {DeviceMap::Paper::Letter, 10, 612, 792, (279.4 - 20) / 279.4},  // the height decides
+      {DeviceMap::Paper::Letter, 30, 612, 792, (215.9 - 60) / 203.2},  // the width again
+      {DeviceMap::Paper::A4, 0, 595.276, 841.89, 1},  // the printer's own size, not more
+  };
+  std::string table = "\x1bM\x0f";
+  for (int line = 1; line <= 70; ++line) table += "L" + std::string(158, 'W') + "E\r\n";
+  const std::regex wordBox(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([A-Z]+)<)re");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.width);
-    const std::string made = print("\x0F" + line + "\r\n", c.paper);
-    const std::string info = Output("pdfinfo " + made);
+    SCOPED_TRACE(::testing::Message() << c.width << " pt wide, margin " << c.marginMm << " mm");
+    const std::string made = print(table, c.paper, c.marginMm);
     char size[64];
     std::snprintf(size, sizeof size, "Page size: +%g x %g pts", c.width, c.height);
-    EXPECT_TRUE(std::regex_search(info, std::regex(size))) << info;
+    EXPECT_TRUE(std::regex_search(Output("pdfinfo " + made), std::regex(size)));
+    const double margin = c.marginMm * 72 / 25.4;
+    const double pageWidth = 576 * c.scale, pageHeight = 792 * c.scale;
+    const double left = (c.width - pageWidth) / 2, top = (c.height - pageHeight) / 2;
     const std::string boxes = Output("pdftotext -bbox " + made + " -");
-    std::smatch word;
-    ASSERT_TRUE(std::regex_search(boxes, word, std::regex(R"re(xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="([\d.]+)">W+<)re")));
-    const double left = (c.width - 576) / 2;
-    EXPECT_NEAR(std::stod(word[1]), left, 0.5);
-    EXPECT_NEAR(std::stod(word[2]), left + 136 * 72 / (120.0 / 7), 1.0);
-    EXPECT_LE(std::stod(word[3]), c.height);  // the text box within the page, from the top (no minus sign) down
-    EXPECT_NE(boxes.find(">" + line + "<"), std::string::npos);
+    int words = 0;
+    double lowest = 0;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox); it != std::sregex_iterator(); ++it) {
+      const double xMin = std::stod((*it)[1]), yMin = std::stod((*it)[2]), xMax = std::stod((*it)[3]),
+                   yMax = std::stod((*it)[4]);
+      ASSERT_EQ((*it)[5].length(), 160u) << "a line of the table broken up";
+      EXPECT_NEAR(xMin, left, 0.5);
+      EXPECT_NEAR(xMax, left + pageWidth, 0.5);
+      EXPECT_GE(yMin, std::max(margin, top) - 0.5);
+      EXPECT_LE(yMax, c.height - std::max(margin, top) + 0.5);
+      EXPECT_GE(xMin, margin - 0.01);
+      EXPECT_LE(xMax, c.width - margin + 0.01);
+      if (++words <= 66) lowest = std::max(lowest, yMax);
+    }
+    EXPECT_EQ(words, 70);
+    EXPECT_NEAR(lowest, top + pageHeight, 12 * c.scale * 0.5);
+    EXPECT_TRUE(std::regex_search(Output("pdfinfo " + made), std::regex("Pages: +2\n")));
     fs::remove_all(root / "out");
   }
 }
@@ -232,6 +261,42 @@ TEST_F(PdfPrinterTest, AFailedRunLeavesNoFile) {
         _exit(error == 61 && !printer.isOpen() && printer.madeFile().empty() && fs::is_empty(dir) ? 3 : 4);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+// Every printable code page 437 byte is drawn as its own glyph and reads
+// back as its Unicode character; on lines that mix the looks, and with a look
+// that comes back on a later line, each word is in its own face.
+TEST_F(PdfPrinterTest, EveryByteAndEveryLookReadsBackAsPrinted) {
+  std::string stream, rows;
+  for (int b = 0x21; b < 0xFF; ++b) {
+    stream += static_cast<char>(b);
+    rows += EncodeUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+    if ((b - 0x20) % 32 == 0 || b == 0xFE) {
+      stream += "\r\n";
+      rows += "\n";
+    }
+  }
+  stream += "plain \x1B" "Ebold\x1B" "F again \x1B" "4slant\x1B" "5 \x1B" "E\x1B" "4both\x1B" "5\x1B" "F end\r\n"
+            "\x1B" "Eback\x1B" "F here\r\n";
+  const std::string made = print(stream);
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(Output("pdftotext -layout " + made + " -").substr(0, rows.size()), rows);
+
+  // The look pdftohtml gives each word (from the face its glyphs are in).
+  const std::string xml = Output("pdftohtml -xml -i -q -stdout " + made);
+  std::map<std::string, std::string> lookOf;
+  const std::regex text(R"re(<text [^>]*>(.*?)</text>)re"), tag("<[^>]*>");
+  for (std::sregex_iterator m(xml.begin(), xml.end(), text), end; m != end; ++m) {
+    const std::string marked = (*m)[1];
+    const std::string look = std::string(marked.find("<b>") != std::string::npos ? "bold" : "") +
+                             (marked.find("<i>") != std::string::npos ? "italic" : "");
+    std::istringstream words(std::regex_replace(marked, tag, ""));
+    for (std::string word; words >> word;) lookOf[word] = look;
+  }
+  const std::pair<const char*, const char*> want[] = {
+      {"plain", ""}, {"bold", "bold"}, {"again", ""}, {"slant", "italic"}, {"both", "bolditalic"},
+      {"end", ""},   {"back", "bold"}, {"here", ""}};
+  for (const auto& [word, look] : want) EXPECT_EQ(lookOf[word], look) << word << " in\n" << xml;
 }
 
 }  // namespace

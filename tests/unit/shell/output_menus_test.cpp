@@ -2,6 +2,8 @@
 // by keys on the fakes: what reaches the printer, and where control goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/setup_files.h"
 #include "control.h"
 #include "link/link.h"
@@ -207,6 +209,34 @@ TEST(AfterOutput, FeedLinesOrANewPageBetweenPrintedOutputs) {
   EXPECT_EQ(full.run(), kOutputMenu);
   EXPECT_EQ(full.os.printer.bytes.back(), '\x0c');
   EXPECT_EQ(full.p.report.pageLinesUsed, 0);
+}
+
+// The lines an earlier run used on the page carry over to a printer whose
+// paper stays where it was; a run that makes a document of its own starts at
+// the top of its first page.
+TEST(PrinterRun, ARunOnNewPaperStartsAtTheTopOfItsFirstPage) {
+  const struct {
+    bool newPaper;
+    int usedBefore;
+    bool newPage;  // a form feed after the start codes and the blank
+  } cases[] = {
+      {false, 60, true},  // 60 + 22 > 66: the report starts a new page
+      {true, 60, false},  // the report on the first page
+      {true, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.newPaper << " " << c.usedBefore);
+    OutputFixture f;
+    f.os.printer.newPaper = c.newPaper;
+    f.p.report.pageLinesUsed = c.usedBefore;
+    f.os.keys.press("2n\r1");
+    EXPECT_EQ(f.run(), kOutputMenu);
+    const std::string& bytes = f.os.printer.bytes;
+    EXPECT_EQ(bytes.substr(0, 3), "\x1b@ ");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x0c'), c.newPage ? 1 : 0);
+    EXPECT_EQ(bytes[3] == '\x0c', c.newPage);
+    EXPECT_EQ(f.p.report.pageLinesUsed, 24);  // the 22 lines of the report and the two feed lines
+  }
 }
 
 TEST(AfterOutput, TheScreenWaitsForEnterBeforeTheMenuComesBack) {
