@@ -1,6 +1,7 @@
 #include "qmdata/commands.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "qmdata/csv_output.h"
 #include "qmdata/info_output.h"
 #include "qmdata/input_files.h"
+#include "qmdata/plot_curves.h"
+#include "qmdata/plain_forms.h"
 #include "qmdata/plot_output.h"
 
 namespace qmdata {
@@ -24,6 +27,12 @@ constexpr int kUsage = 2;
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// A message on standard error; a name with a line end stays on its line.
+void Say(std::string_view line) { std::cerr << "qmdata: " << EscapedControls(line) << "\n"; }
+
+// -o - is standard output, as leaving -o out is.
+bool ToStandardOutput(const std::string& output) { return output.empty() || output == "-"; }
 
 // What every subcommand takes.
 struct CommonOptions {
@@ -41,8 +50,8 @@ struct ReadingOptions {
 };
 
 void AddCommon(CLI::App& c, CommonOptions& o) {
-  c.add_option("files", o.files, "data (.DAT) or export (.EXP) files")->required();
-  c.add_option("-o,--output", o.output, "the file or directory to write instead of standard output");
+  c.add_option("files", o.files, "data (.DAT) or export (.EXP) files; - reads standard input")->required();
+  c.add_option("-o,--output", o.output, "the file or directory to write instead of standard output (-)");
   c.add_flag("--force", o.force, "replace an existing file");
   c.add_option("--setup", o.setup, "the qmlink working directory whose SETUP.PGM names the quantities");
 }
@@ -66,7 +75,7 @@ class FileRun {
       } catch (const UsageError&) {
         throw;
       } catch (...) {
-        std::cerr << "qmdata: " << FailureLine(path, std::current_exception()) << "\n";
+        Say(FailureLine(path, std::current_exception()));
         status_ = kFileFailed;
       }
     }
@@ -113,17 +122,32 @@ void CheckStart(const ReadingOptions& r) {
     throw UsageError("--start: not a date and time such as 2026-12-20T08:00:00: " + r.start);
 }
 
+// A FIFO, socket, device or directory under the name stays what it is, --force or not.
+void CheckReplaceable(const std::string& target) {
+  if (const auto why = qm::host::WhyNotReplaceable(target)) throw qm::host::HostFileError(target + ": " + *why);
+}
+
 // A new file at `target` written by `fill`, refused when the name is taken without --force.
 template <typename Fill>
 void WriteNewFile(const std::string& target, bool force, Fill fill) {
+  CheckReplaceable(target);
   if (!force && qm::host::Exists(target))
     throw qm::host::HostFileError(target + ": exists already (--force replaces it)");
   qm::host::NewFile file(target);
   fill(file);
+  // Looked at again: the name may have been given to something else while the content was made.
+  CheckReplaceable(target);
   file.place(force);
 }
 
+// Standard input gives its content once.
+void CheckFiles(const std::vector<std::string>& files) {
+  if (std::count(files.begin(), files.end(), kStandardInput) > 1)
+    throw UsageError("- (standard input) can be given only once");
+}
+
 int Info(const CommonOptions& o, bool json, SetupWordsCache& setups) {
+  CheckFiles(o.files);
   FileRun run;
   std::string all;
   bool first = true;
@@ -137,7 +161,7 @@ int Info(const CommonOptions& o, bool json, SetupWordsCache& setups) {
     }
     first = false;
   });
-  if (o.output.empty()) {
+  if (ToStandardOutput(o.output)) {
     qm::host::WriteStandardOutput(all);
   } else {
     run.each({o.output}, [&](const std::string& target) {
@@ -148,7 +172,8 @@ int Info(const CommonOptions& o, bool json, SetupWordsCache& setups) {
 }
 
 int Csv(const CommonOptions& o, const ReadingOptions& r, SetupWordsCache& setups) {
-  const bool toDirectory = !o.output.empty() && qm::host::IsDirectory(o.output);
+  CheckFiles(o.files);
+  const bool toDirectory = !ToStandardOutput(o.output) && qm::host::IsDirectory(o.output);
   if (o.files.size() > 1 && !toDirectory)
     throw UsageError("csv of several files needs -o DIR (one NAME.csv each)");
   CheckStart(r);
@@ -158,7 +183,7 @@ int Csv(const CommonOptions& o, const ReadingOptions& r, SetupWordsCache& setups
     InputFile f = ReadInputFile(path, setups);
     ApplyOffsetTo(f, offset);
     const auto firstTime = FirstReadingTime(r, f.file.data, path);
-    if (o.output.empty()) {
+    if (ToStandardOutput(o.output)) {
       WriteCsv(f.file.data, firstTime, qm::host::WriteStandardOutput);
       return;
     }
@@ -186,11 +211,16 @@ struct PlotChoices {
 };
 
 int Plot(const CommonOptions& o, const ReadingOptions& r, const PlotChoices& c, SetupWordsCache& setups) {
-  if (o.output.empty()) throw UsageError("plot needs -o OUT.png, OUT.svg or OUT.pdf");
+  // The picture's format is known by its name alone.
+  if (ToStandardOutput(o.output)) throw UsageError("plot needs -o OUT.png, OUT.svg or OUT.pdf, not standard output");
+  CheckFiles(o.files);
   PlotOptions options;
   options.format = FormatOf(o.output);
   options.title = c.title;
-  if (!c.average.empty()) options.averagePeriod = c.average;
+  if (!c.average.empty()) {
+    if (const auto why = PeriodFormFault(c.average)) throw UsageError("--average \"" + c.average + "\": " + *why);
+    options.averagePeriod = c.average;
+  }
   if (c.window > 0) options.window = c.window;
   CheckStart(r);
   const auto offset = OffsetValue(r.offset);
@@ -241,7 +271,8 @@ int RunCommand(int argc, char** argv) {
   auto* plt = app.add_subcommand("plot", "the readings as a picture (.png, .svg, .pdf)");
   AddCommon(*plt, common);
   AddReadingOptions(*plt, reading);
-  plt->add_option("--average", plot.average, "each point the average over this period, as the table (0:1:0)");
+  plt->add_option("--average", plot.average,
+                   "each point the average over this period: as the table takes it (0:1:0), or 30s, 10min, 2h, 1d");
   plt->add_option("--window", plot.window, "mark the lowest and highest moving average of N readings")
       ->check(CLI::PositiveNumber);
   plt->add_option("--title", plot.title, "the title instead of the identification texts");
@@ -258,11 +289,11 @@ int RunCommand(int argc, char** argv) {
     if (csv->parsed()) return Csv(common, reading, setups);
     return Plot(common, reading, plot, setups);
   } catch (const UsageError& e) {
-    std::cerr << "qmdata: " << e.what() << "\n";
+    Say(e.what());
     return kUsage;
   } catch (const std::exception& e) {
     // Standard output closed, for one.
-    std::cerr << "qmdata: " << e.what() << "\n";
+    Say(e.what());
     return kFileFailed;
   }
 }

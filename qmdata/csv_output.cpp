@@ -11,6 +11,7 @@
 #include "data/reading_pictures.h"
 #include "platform/cp437.h"
 #include "qmdata/civil_time.h"
+#include "qmdata/plain_forms.h"
 
 namespace qmdata {
 namespace {
@@ -21,12 +22,6 @@ std::string_view Trimmed(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   return t;
-}
-
-void AppendNumber(std::string& out, double x) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, x);
-  out.append(text, r.ptr);
 }
 
 void AppendInt(std::string& out, long long x) {
@@ -88,7 +83,7 @@ void WriteCsv(const qm::DataSet& d, std::optional<double> firstReadingTime, cons
     const double seconds = ticks / d.ticksPerSecond;
     AppendInt(out, i);
     out.push_back(',');
-    AppendNumber(out, seconds);
+    out += PlainDecimal(seconds);
     out.push_back(',');
     out += Trimmed(qm::FormatDuration(d, static_cast<float>(ticks)).durationText);
     out.push_back(',');

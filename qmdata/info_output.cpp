@@ -9,6 +9,7 @@
 #include "data/reading_pictures.h"
 #include "platform/cp437.h"
 #include "qmdata/civil_time.h"
+#include "qmdata/plain_forms.h"
 
 namespace qmdata {
 namespace {
@@ -66,12 +67,29 @@ Facts FactsOf(const InputFile& f) {
   if (std::isfinite(a.resultValue)) {
     // As the whole-data-set report writes it: the reading picture with two more whole places.
     x.averageText = Trim(qm::PictureForm("##" + d.readingFormat, a.resultValue));
-    x.average = qm::TextToNumber(x.averageText);
+    // A picture too narrow for the figure writes "%" in front of it.
+    x.average = qm::TextToNumber(std::string_view(x.averageText).substr(x.averageText.starts_with('%') ? 1 : 0));
   }
   return x;
 }
 
-std::string NumberText(double v) { return Trim(qm::ShortForm(v)); }
+// The value as dump() writes it, but every number with a fraction in plain
+// decimal digits where dump() would write 1e-05 or 1e+16.
+std::string OneLine(const nlohmann::ordered_json& j) {
+  if (j.is_number_float()) {
+    const double v = j.get<double>();
+    return std::isfinite(v) ? PlainDecimal(v) : "null";
+  }
+  const bool object = j.is_object();
+  if (!object && !j.is_array()) return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string out = object ? "{" : "[";
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it != j.begin()) out += ',';
+    if (object) out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ":";
+    out += OneLine(*it);
+  }
+  return out + (object ? "}" : "]");
+}
 
 }  // namespace
 
@@ -79,7 +97,8 @@ std::string InfoText(const InputFile& f) {
   const Facts x = FactsOf(f);
   std::string t;
   const auto line = [&](std::string_view label, const std::string& value) {
-    t.append(label).append(": ").append(value).push_back('\n');
+    // A name or text that holds a line end stays on its line.
+    t.append(label).append(": ").append(EscapedControls(value)).push_back('\n');
   };
   line("file", f.path);
   line("layout", x.layout);
@@ -90,9 +109,9 @@ std::string InfoText(const InputFile& f) {
   line("model", x.model);
   line("quantity", x.quantity);
   line("unit", x.unit);
-  line("full scale", NumberText(x.fullScale) + " " + x.unit);
+  line("full scale", PlainDecimal(x.fullScale) + " " + x.unit);
   line("decimals", std::to_string(x.decimals));
-  line("interval", std::to_string(x.intervalInUnit) + " " + x.intervalUnit + " (" + NumberText(x.intervalSeconds) + " s)");
+  line("interval", std::to_string(x.intervalInUnit) + " " + x.intervalUnit + " (" + PlainDecimal(x.intervalSeconds) + " s)");
   line("readings", std::to_string(x.readings));
   line("duration", x.duration);
   line("first reading", x.firstElapsed);
@@ -128,7 +147,7 @@ std::string InfoJson(const InputFile& f) {
   j["average"] = x.average ? nlohmann::ordered_json(*x.average) : nlohmann::ordered_json();
   j["average_text"] = x.averageText;
   j["average_left_out"] = x.averageLeftOut;
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return OneLine(j) + "\n";
 }
 
 }  // namespace qmdata

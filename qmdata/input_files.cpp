@@ -24,7 +24,15 @@ std::string BaseNameOf(const std::string& path) {
   return base;
 }
 
+std::string ShownName(const std::string& path) { return path == kStandardInput ? "standard input" : path; }
+
 InputFile ReadInputFile(const std::string& path, SetupWordsCache& setups) {
+  if (path == kStandardInput) {
+    // Its setup words are those of a file in the current directory.
+    const std::string content = qm::host::ReadStandardInput(kMaxDataFileBytes);
+    const SetupWords& words = setups.wordsFor(path);
+    return {path, "stdin", qm::ReadDataSetFile(content, ShownName(path), words.types, words.texts)};
+  }
   // Named in any case, as the DOS program's files were.
   const std::string found = qm::host::PathIgnoringCase(path);
   const std::string content = qm::host::ReadRegularFile(found, kMaxDataFileBytes);
@@ -33,15 +41,23 @@ InputFile ReadInputFile(const std::string& path, SetupWordsCache& setups) {
 }
 
 std::string FailureLine(const std::string& path, const std::exception_ptr& error) {
+  const std::string name = ShownName(path);
   try {
     std::rethrow_exception(error);
   } catch (const qm::RunTimeError& e) {
-    if (e.detail.empty()) return path + ": not a data file (run-time error " + std::to_string(e.number) + ")";
     // The detail names the file as it was given; the rest is the program's code page.
-    std::string line = e.detail.compare(0, path.size(), path) == 0
-                           ? path + qm::Cp437ToUtf8(std::string_view(e.detail).substr(path.size()))
-                           : path + ": " + qm::Cp437ToUtf8(e.detail);
-    return line;
+    std::string_view rest = e.detail;
+    const bool named = rest.starts_with(name);
+    if (named) rest.remove_prefix(name.size());
+    const std::string number = "run-time error " + std::to_string(e.number);
+    const auto* read = dynamic_cast<const qm::DataSetFileError*>(&e);
+    if (read && read->inHead) {
+      // Failing before its readings, it is a file of some other kind; the line says what it holds.
+      if (rest.starts_with(", ") || rest.starts_with(": ")) rest.remove_prefix(2);
+      return name + ": not a QM-7 data file or export file (" + (rest.empty() ? number : qm::Cp437ToUtf8(rest)) + ")";
+    }
+    if (e.detail.empty()) return name + ": not a data file (" + number + ")";
+    return name + (named ? "" : ": ") + qm::Cp437ToUtf8(rest);
   } catch (const std::exception& e) {
     return e.what();
   }

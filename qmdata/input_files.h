@@ -35,15 +35,22 @@ class SetupWordsCache {
   SetupWords builtIn_ = BuiltInWords();
 };
 
+// The FILE that stands for standard input.
+constexpr const char* kStandardInput = "-";
+
+// What messages call the file: "standard input" for "-", else the path.
+std::string ShownName(const std::string& path);
+
 // The base name of a path without its extension.
 std::string BaseNameOf(const std::string& path);
 
-// Reads and decodes the file; a failure is thrown as it arose (a
-// qm::RunTimeError, a qm::host::HostFileError).
+// Reads and decodes the file, standard input for "-"; a failure is thrown
+// as it arose (a qm::DataSetFileError, a qm::host::HostFileError).
 InputFile ReadInputFile(const std::string& path, SetupWordsCache& setups);
 
 // The line for the user about the failure `error` of the file at `path`:
-// the line at fault or the host's reason, in UTF-8.
+// the line at fault or the host's reason, in UTF-8. A file that fails before
+// its readings is "NAME: not a QM-7 data file or export file (line 12: ...)".
 std::string FailureLine(const std::string& path, const std::exception_ptr& error);
 
 }  // namespace qmdata

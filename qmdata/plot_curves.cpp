@@ -1,12 +1,19 @@
 #include "qmdata/plot_curves.h"
 
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "config/textforms.h"
 #include "data/analyses.h"
 #include "data/elapsed_time.h"
 #include "data/group_averages.h"
 #include "data/over_range_rule.h"
+#include "data/reading_pictures.h"
 #include "platform/runtime_error.h"
 #include "qmdata/plot_output.h"
 
@@ -20,6 +27,30 @@ std::vector<double> OverRangeMoments(const qm::DataSet& d, double origin, double
   for (int i = 0; i <= d.lastReadingIndex; ++i)
     if (d.readings[static_cast<std::size_t>(i)] - d.offsetCounts == d.overRangeCount) x.push_back(origin + i * interval);
   return x;
+}
+
+// The three parts of the table's form, or the seconds of the form with a unit.
+struct TypedPeriod {
+  std::array<double, 3> parts{};
+  std::optional<double> seconds;
+};
+
+std::optional<TypedPeriod> ParsePeriod(const std::string& text) {
+  static constexpr std::pair<std::string_view, double> kUnits[] = {{"s", 1}, {"min", 60}, {"h", 3600}, {"d", 86400}};
+  const auto digits = text.find_first_not_of("0123456789");
+  if (digits != std::string::npos && digits > 0 && std::isalpha(static_cast<unsigned char>(text[digits]))) {
+    double count = 0;
+    if (std::from_chars(text.data(), text.data() + digits, count).ec != std::errc()) return std::nullopt;
+    for (const auto& [unit, seconds] : kUnits)
+      if (std::string_view(text).substr(digits) == unit) return TypedPeriod{{}, count * seconds};
+    return std::nullopt;
+  }
+  TypedPeriod p;
+  std::size_t position = 0;
+  bool formatError = false;
+  for (double& part : p.parts) part = qm::ParseTimePart(text, position, formatError);
+  if (formatError || position < text.size()) return std::nullopt;
+  return p;
 }
 
 }  // namespace
@@ -45,25 +76,45 @@ SeriesCurve ReadingCurve(const qm::DataSet& d, double origin) {
   return c;
 }
 
+std::optional<std::string> PeriodFormFault(const std::string& periodText) {
+  const auto p = ParsePeriod(periodText);
+  if (!p) return "not a time such as 0:1:0 or 10min";
+  if (p->seconds ? *p->seconds == 0 : p->parts == std::array<double, 3>{}) return "no time";
+  return std::nullopt;
+}
+
 double PeriodReadings(const qm::DataSet& d, const std::string& periodText) {
-  std::size_t position = 0;
-  bool formatError = false;
-  const double part1 = qm::ParseTimePart(periodText, position, formatError);
-  const double part2 = qm::ParseTimePart(periodText, position, formatError);
-  const double part3 = qm::ParseTimePart(periodText, position, formatError);
   const auto refuse = [&](const std::string& why) { throw PlotError("average period \"" + periodText + "\": " + why); };
-  if (formatError || position < periodText.size()) refuse("not a time such as 0:1:0");
+  if (const auto fault = PeriodFormFault(periodText)) refuse(*fault);
+  const TypedPeriod p = *ParsePeriod(periodText);
+  const char* const tooShort = "the data set's interval is below half a second";
   double period = 0;
-  try {
-    period = qm::TimeToIndex(d, part1, part2, part3);
-  } catch (const qm::RunTimeError&) {
-    refuse("the data set's interval is below half a second");
+  if (p.seconds) {
+    // Counted in the interval's whole seconds, as the table's form is.
+    if (d.intervalSeconds <= 0) refuse(tooShort);
+    period = *p.seconds / d.intervalSeconds;
+  } else {
+    try {
+      period = qm::TimeToIndex(d, p.parts[0], p.parts[1], p.parts[2]);
+    } catch (const qm::RunTimeError&) {
+      refuse(tooShort);
+    }
   }
   if (period > d.readingCount) refuse("longer than the data set");
   if (period <= 0) refuse("no time");
   if (!qm::IsWholeIntervalPeriod(d, period))
     refuse("not a whole number of intervals of " + std::to_string(d.intervalInUnit) + " " + d.intervalUnitLabel);
   return period;
+}
+
+std::string PeriodLabel(const qm::DataSet& d, double period) {
+  try {
+    const std::string text = qm::FormatDuration(d, static_cast<float>(period * d.intervalTicks)).shortDurationText;
+    return text.substr(text.find_first_not_of(' ')) + " " + d.shortDurationHeading;
+  } catch (const qm::RunTimeError&) {
+    // No ticks a second to count the time in: the readings say it.
+    return std::to_string(static_cast<long long>(period)) + " readings";
+  }
 }
 
 SeriesCurve AveragedCurve(const qm::DataSet& d, double period, double origin) {

@@ -4,6 +4,7 @@
 // readings and the moving window's extremes, with times in seconds from a
 // chosen origin. No drawing here, so the arithmetic is tested without a picture.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,20 @@ double IntervalSeconds(const qm::DataSet& d);
 // over-range rule are gaps.
 SeriesCurve ReadingCurve(const qm::DataSet& d, double origin);
 
-// The readings a period typed as the operator types it ("0:1:0") stands for,
-// refused as the table refuses it; PlotError names the period and why.
+// Why `periodText` is no period for any data set ("not a time such as 0:1:0
+// or 10min", "no time"); none when it is one. A period is typed as the
+// operator types the table's (three parts whose units follow each data set's
+// interval: "0:1:0"), or as a whole number with a unit, the same length for
+// data sets of any interval: "30s", "10min", "2h", "1d".
+std::optional<std::string> PeriodFormFault(const std::string& periodText);
+
+// The readings such a period stands for in `d`, refused as the table refuses
+// it; PlotError names the period and why.
 double PeriodReadings(const qm::DataSet& d, const std::string& periodText);
+
+// A period of `period` readings in the data set's own time units, as its
+// table heads it: "0:01:00 h:min:s".
+std::string PeriodLabel(const qm::DataSet& d, double period);
 
 // Each group of `period` readings as the table makes its cells: the group's
 // average at the time the table writes for it; a group without a usable

@@ -1,8 +1,10 @@
 #pragma once
 // The readings of one or more data sets as a picture (PNG, SVG or PDF): the
-// values against elapsed or wall-clock time, one line a data set with a
-// legend when there are several, over-range readings marked, optionally the
-// table's averaging and the moving window's extremes.
+// values against elapsed or wall-clock time, one line a data set, over-range
+// readings marked, optionally the table's averaging and the moving window's
+// extremes. Each unit has its own value axis: a second one on the right for
+// two units, a panel each on the shared time axis for more. The legend, below
+// the readings, names each line, the averaging period and the marks.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,9 +26,10 @@ enum class PlotFormat { Png, Svg, Pdf };
 
 struct PlotOptions {
   PlotFormat format = PlotFormat::Png;
-  std::string title;  // empty: from the identification texts of the first data set
-  // The table's period as the operator types it ("0:1:0"): each point the
-  // average of a group, as the table makes its cells. None: every reading.
+  std::string title;  // empty: from the identification texts of every data set
+  // The table's period as the operator types it ("0:1:0") or a length with its
+  // unit ("10min"): each point the average of a group, as the table makes its
+  // cells. None: every reading.
   std::optional<std::string> averagePeriod;
   // A moving window of this many readings: its lowest and highest average marked.
   std::optional<int> window;

@@ -1,6 +1,7 @@
 #include "platform/linux/host_files.h"
 
 #include "platform/linux/no_replace_placement.h"
+#include "platform/linux/temporary_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,6 +45,7 @@ std::string_view Kind(mode_t mode) {
   if (S_ISDIR(mode)) return "is a directory";
   if (S_ISFIFO(mode)) return "is a pipe, not a file";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
   return "is not a regular file";
 }
 
@@ -100,6 +102,34 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   if (used > maxBytes) Fail(path, "too large for a data file");
   content.resize(used);
   return content;
+}
+
+std::string ReadStandardInput(std::size_t maxBytes) {
+  const std::string name = "standard input";
+  std::string content(64 * 1024, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == content.size()) {
+      if (used > maxBytes) Fail(name, "too large for a data file");
+      content.resize(used * 2);
+    }
+    const ssize_t n = read(STDIN_FILENO, content.data() + used, content.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(name, errno);
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  if (used > maxBytes) Fail(name, "too large for a data file");
+  content.resize(used);
+  return content;
+}
+
+std::optional<std::string> WhyNotReplaceable(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return std::nullopt;
+  return std::string(Kind(info.st_mode));
 }
 
 bool IsDirectory(const std::string& path) {
@@ -163,13 +193,12 @@ void WriteStandardOutput(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes
 
 NewFile::NewFile(std::string target) : target_(std::move(target)) {
   const std::string dir = DirectoryOf(target_);
-  const std::string base = target_.substr(target_.rfind('/') == std::string::npos ? 0 : target_.rfind('/') + 1);
-  // A name of this process alone, so that two runs never share one.
-  for (int attempt = 0; fd_ < 0; ++attempt) {
-    temporary_ = dir + "/." + base + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
-    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && (errno != EEXIST || attempt > 100)) Fail(target_, errno);
-  }
+  // What a killed run left in the directory goes before this run adds its own.
+  SweepTemporaries(dir);
+  const TemporaryFile made = CreateTemporary(dir);
+  if (made.fd < 0) Fail(target_, made.error);
+  fd_ = made.fd;
+  temporary_ = made.path;
 }
 
 NewFile::~NewFile() {
@@ -188,12 +217,12 @@ void NewFile::place(bool force) {
   if (force) {
     if (rename(temporary_.c_str(), target_.c_str()) != 0) Fail(target_, errno);
     temporary_.clear();
+    FlushDirectory(DirectoryOf(target_));
     return;
   }
-  // A second name that never replaces one; after a link the file has both.
+  // A name that never replaces one, the directory flushed after.
   const Placement placed = PlaceNoReplace(temporary_, target_);
   if (placed.kind != Placement::Done) Fail(target_, placed.error);
-  unlink(temporary_.c_str());
   temporary_.clear();
 }
 

@@ -19,8 +19,17 @@ struct HostFileError : std::runtime_error {
 // refused without blocking on it, and so is a file above maxBytes.
 std::string ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
+// Standard input read to its end; above maxBytes it is refused.
+std::string ReadStandardInput(std::size_t maxBytes);
+
 bool IsDirectory(const std::string& path);
 bool Exists(const std::string& path);
+
+// Why a new file may not take the name `path`: what is there (followed
+// through links) is a directory, FIFO, socket or device, which --force must
+// never replace either ("is a device, not a file"); none when the name is
+// free or a regular file's.
+std::optional<std::string> WhyNotReplaceable(const std::string& path);
 
 // The path of the entry of `dir` named `name` in any case; none when there is none.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name);
@@ -39,7 +48,8 @@ void WriteStandardOutput(std::string_view bytes);
 // A new file made under a temporary name beside `target` and given its name
 // only when complete. Without `force` an existing name is never replaced;
 // with it the name is replaced in one step. Dropped unplaced, the temporary
-// file is removed.
+// file is removed; those that killed runs left beside `target` are removed
+// when the next one is made (SweepTemporaries).
 class NewFile {
  public:
   explicit NewFile(std::string target);

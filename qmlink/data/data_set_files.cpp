@@ -8,6 +8,7 @@
 #include "config/textforms.h"
 #include "data/data_file.h"
 #include "data/export_file.h"
+#include "data/item_lines.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -32,6 +33,10 @@ std::string DataSetNameOf(std::string_view fileName) {
   base = base.substr(0, base.find('.'));
   return UpperCase(base);
 }
+
+// The lines before the readings: the 5 texts and the block, and the 20 describing lines.
+constexpr int kDataFileHeadLines = 5 + kConfigBlockLength;
+constexpr int kExportFileHeadLines = 20;
 
 std::string Where(std::string_view fileName) { return fileName.empty() ? "" : std::string(fileName) + ": "; }
 
@@ -85,11 +90,19 @@ DataSetFile ReadDataSetFile(std::string_view content, std::string_view fileName,
                             const BlockTexts& texts) {
   DataSetFile file;
   file.layout = LayoutOf(content);
-  if (file.layout == FileLayout::DataFile) {
-    file.data = ReadDataFile(content, fileName, types, texts);
-  } else {
-    ParseExportFile(content, file.data, fileName);
-    SetDurationHeadings(file.data, texts);
+  const bool dataFile = file.layout == FileLayout::DataFile;
+  try {
+    if (dataFile) {
+      file.data = ReadDataFile(content, fileName, types, texts);
+    } else {
+      ParseExportFile(content, file.data, fileName);
+      SetDurationHeadings(file.data, texts);
+    }
+  } catch (const RunTimeError& e) {
+    // The block is checked after the readings are read: a detail without a line is the block's.
+    const int line = LineOfDetail(e.detail, fileName);
+    const int headLines = dataFile ? kDataFileHeadLines : kExportFileHeadLines;
+    throw DataSetFileError(e, line <= headLines && (line > 0 || dataFile));
   }
   if (!fileName.empty()) file.data.dataSetName = DataSetNameOf(fileName);
   return file;

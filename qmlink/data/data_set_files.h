@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/config_block_decoding.h"
+#include "platform/runtime_error.h"
 #include "records/dataset.h"
 #include "records/setup_records.h"
 
@@ -22,10 +23,18 @@ struct DataSetFile {
   FileLayout layout = FileLayout::DataFile;
 };
 
+// The reader's RunTimeError, and whether it arose in the file's head: a data
+// file's texts and configuration block (its check and decoding included) or
+// an export file's describing lines. A file of some other kind fails there.
+struct DataSetFileError : RunTimeError {
+  DataSetFileError(const RunTimeError& e, bool inHead) : RunTimeError(e), inHead(inHead) {}
+  bool inHead;
+};
+
 // Reads the content in the layout LayoutOf finds. A data file is read as
 // ParseDataFile reads it, its block checked and decoded with `types` and
-// `texts`; an export file as ParseExportFile reads it. Errors are the
-// RunTimeError of the reader, its detail naming `fileName` and the line at
+// `texts`; an export file as ParseExportFile reads it. Errors are a
+// DataSetFileError, the reader's detail naming `fileName` and the line at
 // fault; a block of no known instrument or without readings is error 80.
 DataSetFile ReadDataSetFile(std::string_view content, std::string_view fileName, const QuantityTypes& types,
                             const BlockTexts& texts);

@@ -27,13 +27,26 @@ class LineCounter {
   }
 
  private:
-  std::string where() const {
-    const std::string line = "line " + std::to_string(line_);
-    return fileName_.empty() ? line : std::string(fileName_) + ", " + line;
+  std::string where() const { return LinePrefix(fileName_) + std::to_string(line_); }
+
+  static std::string LinePrefix(std::string_view fileName) {
+    return fileName.empty() ? "line " : std::string(fileName) + ", line ";
   }
 
   std::string_view fileName_;
   int line_ = 0;
+
+  friend int LineOfDetail(std::string_view detail, std::string_view fileName);
 };
+
+// The line a detail made by LineCounter::read names; 0 for any other detail.
+inline int LineOfDetail(std::string_view detail, std::string_view fileName) {
+  const std::string prefix = LineCounter::LinePrefix(fileName);
+  if (!detail.starts_with(prefix)) return 0;
+  int line = 0;
+  for (std::size_t i = prefix.size(); i < detail.size() && detail[i] >= '0' && detail[i] <= '9'; ++i)
+    line = line * 10 + (detail[i] - '0');
+  return line;
+}
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ qm::DataSet DataSetOf(const std::vector<int>& readings, int intervalTicks = 10) 
   types.fill({"temperature", "\xF8" "C"});
   qm::DecodeConfigBlock(d, types, {"s", "min", "h", "d", {"", "", "", "", "", "", ""}});
   d.dataSetName = "RUN1";
+  return d;
+}
+
+// The data set as a file of another quantity would give it.
+qm::DataSet Measuring(qm::DataSet d, const char* quantity, const char* unit, const char* idText) {
+  d.currentTypeName = quantity;
+  d.currentTypeUnit = unit;
+  d.idText1 = idText;
+  d.idText2 = "";
   return d;
 }
 
@@ -159,6 +169,103 @@ TEST_F(PlotFileTest, AnUnwritablePathOrAWindowTooLongIsAPlotErrorAndNoFile) {
   EXPECT_EQ(FaultOf(dir / "x.png", PlotFormat::Png), "");
 }
 
+// A word of a PDF's text where pdftotext finds it, in points from the page's top left.
+struct PdfWord {
+  std::string text;
+  double x = 0, y = 0;
+};
+
+std::vector<PdfWord> WordsOf(const fs::path& pdf) {
+  const std::string xml = Output("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
+  static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  std::vector<PdfWord> words;
+  for (std::sregex_iterator i(xml.begin(), xml.end(), word), end; i != end; ++i)
+    words.push_back({(*i)[3], std::stod((*i)[1]), std::stod((*i)[2])});
+  return words;
+}
+
+const PdfWord* Find(const std::vector<PdfWord>& words, const std::string& text) {
+  for (const PdfWord& w : words)
+    if (w.text == text) return &w;
+  return nullptr;
+}
+
+// The plot read back from its PDF: every axis named by its quantity and unit
+// where it stands, the title naming every file, the legend what is drawn.
+TEST_F(PlotFileTest, EachUnitHasItsAxisAndTheTextsSayWhatIsDrawn) {
+  const qm::DataSet temperature = Measuring(DataSetOf(Wave(500)), "temperature", "\xF8" "C", "SITE #1");
+  const qm::DataSet humidity = Measuring(DataSetOf(Wave(300), 60), "humidity", "%RH", "HALL B");
+  const qm::DataSet pressure = Measuring(DataSetOf(Wave(400)), "pressure", "hPa", "ROOF");
+  const qm::DataSet calm = Measuring(DataSetOf(std::vector<int>(200, 120)), "temperature", "\xF8" "C", "SITE #1");
+  struct Case {
+    const char* what;
+    std::vector<PlotSeries> series;
+    PlotOptions options;
+    std::vector<std::string> shown, absent;
+    // The axes' first words: on the left from top to bottom, and on the right.
+    std::vector<std::string> left, right;
+  };
+  const Case cases[] = {
+      {"one file, nothing to explain: no legend",
+       {{"RUN1", &calm, {}}},
+       {},
+       {"temperature (°C)", "SITE #1"},
+       {"RUN1", "over range"},
+       {"temperature"},
+       {}},
+      {"two units: a second axis on the right, the periods in each file's units",
+       {{"RUN1", &temperature, {}}, {"RUN2", &humidity, {}}},
+       {PlotFormat::Pdf, "", "10min", {}},
+       {"temperature (°C)", "humidity (%RH)", "RUN1: SITE #1", "RUN2: HALL B",
+        "RUN1 (°C), averages of 0:10:00 h:min:s", "RUN2 (%RH), averages of 0:00:10 d:h:min", "over range"},
+       {},
+       {"temperature"},
+       {"humidity"}},
+      {"three units: stacked, the window's labels naming its length",
+       {{"RUN1", &temperature, {}}, {"RUN2", &humidity, {}}, {"RUN3", &pressure, {}}},
+       {PlotFormat::Pdf, "", {}, 25},
+       {"temperature (°C)", "humidity (%RH)", "pressure (hPa)", "RUN3: ROOF", "RUN3 (hPa)", "(25 readings)"},
+       {},
+       {"temperature", "humidity", "pressure"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlotOptions options = c.options;
+    options.format = PlotFormat::Pdf;
+    const fs::path file = dir / "plot.pdf";
+    WritePlot(c.series, options, file.string());
+    ASSERT_EQ(FaultOf(file, PlotFormat::Pdf), "");
+    const std::string text = Output("pdftotext '" + file.string() + "' - 2>/dev/null");
+    for (const std::string& t : c.shown) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    for (const std::string& t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t << "\n" << text;
+
+    // The page is 720 points wide; labels within 60 of an edge stand beside the frames.
+    const std::vector<PdfWord> words = WordsOf(file);
+    double lastY = -1;
+    for (const std::string& name : c.left) {
+      const PdfWord* w = Find(words, name);
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_LT(w->x, 60) << name;
+      EXPECT_GT(w->y, lastY) << name << " is not below the axis before it";
+      lastY = w->y;
+    }
+    for (const std::string& name : c.right) {
+      const PdfWord* w = Find(words, name);
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_GT(w->x, 660) << name;
+    }
+    // The legend stands below the time axis's label, outside the readings.
+    const PdfWord* timeLabel = Find(words, "elapsed");
+    ASSERT_NE(timeLabel, nullptr);
+    for (const PdfWord& w : words) {
+      if (w.text == "over" || w.text == "averages") {
+        EXPECT_GT(w.y, timeLabel->y) << w.text;
+      }
+    }
+  }
+}
+
 // A gap (NaN) as -1, so that whole curves compare with ==.
 std::vector<double> GapsAsMinusOne(const std::vector<double>& v) {
   std::vector<double> out;
@@ -191,7 +298,11 @@ TEST(PlotCurves, AveragesAreTheTableGroupsAtTheTableTimes) {
   };
   for (const Refusal& r : {Refusal{"0:0:15", "not a whole number of intervals of 10 s"},
                            Refusal{"0:2:0", "longer than the data set"}, Refusal{"0:0:0", "no time"},
-                           Refusal{"1m", "not a time such as 0:1:0"}}) {
+                           Refusal{"15s", "not a whole number of intervals of 10 s"},
+                           Refusal{"2min", "longer than the data set"}, Refusal{"0s", "no time"},
+                           Refusal{"1m", "not a time such as 0:1:0 or 10min"},
+                           Refusal{"1.5h", "not a time such as 0:1:0 or 10min"},
+                           Refusal{"10 min", "not a time such as 0:1:0 or 10min"}}) {
     SCOPED_TRACE(r.period);
     try {
       PeriodReadings(d, r.period);
@@ -200,6 +311,39 @@ TEST(PlotCurves, AveragesAreTheTableGroupsAtTheTableTimes) {
       EXPECT_EQ(e.what(), std::string("average period \"") + r.period + "\": " + r.why);
     }
   }
+}
+
+// The table's form means what it means in each data set's interval; the form
+// with a unit is the same length in every one, and the legend says it in the
+// data set's own units.
+TEST(PlotCurves, PeriodsInEitherFormAndTheirLabels) {
+  const qm::DataSet seconds = DataSetOf(Wave(800)), minutes = DataSetOf(Wave(1500), 60);
+  const struct {
+    const qm::DataSet* d;
+    const char* period;
+    double readings;  // -1: refused for this data set
+    const char* label;
+  } cases[] = {
+      {&seconds, "0:1:0", 6, "0:01:00 h:min:s"},   {&minutes, "0:1:0", 60, "0:01:00 d:h:min"},
+      {&seconds, "30s", 3, "0:00:30 h:min:s"},     {&minutes, "30s", -1, ""},
+      {&seconds, "10min", 60, "0:10:00 h:min:s"}, {&minutes, "10min", 10, "0:00:10 d:h:min"},
+      {&seconds, "2h", 720, "2:00:00 h:min:s"},   {&minutes, "2h", 120, "0:02:00 d:h:min"},
+      {&minutes, "1d", 1440, "1:00:00 d:h:min"},   {&seconds, "1d", -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.period) + (c.d == &seconds ? " of 10 s" : " of 1 min"));
+    EXPECT_EQ(PeriodFormFault(c.period), std::nullopt);
+    if (c.readings < 0) {
+      EXPECT_THROW(PeriodReadings(*c.d, c.period), PlotError);
+      continue;
+    }
+    const double period = PeriodReadings(*c.d, c.period);
+    EXPECT_EQ(period, c.readings);
+    EXPECT_EQ(PeriodLabel(*c.d, period), c.label);
+  }
+  for (const char* bad : {"10m", "h", "-5s", "1:2:3:4", "2 h"})
+    EXPECT_EQ(PeriodFormFault(bad), "not a time such as 0:1:0 or 10min") << bad;
+  for (const char* none : {"0s", "0:0:0", ""}) EXPECT_EQ(PeriodFormFault(none), "no time") << none;
 }
 
 TEST(PlotCurves, WindowMarksSpanTheExtremeWindows) {

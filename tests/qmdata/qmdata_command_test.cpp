@@ -2,10 +2,15 @@
 // the core into a temporary directory, and compared with qmlink's reports.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "data/analyses.h"
 #include "data/config_block_decoding.h"
 #include "data/data_file.h"
+#include "data/export_file.h"
 #include "reports/analysis_reports.h"
 #include "unit/reports/report_fixture.h"
 
@@ -91,9 +97,12 @@ struct QmdataCommand : ::testing::Test {
       fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(dir, ignored);
   }
-  CommandRun qmdata(const std::string& args) const {
-    const std::string command = std::string(QMDATA_BINARY) + " " + args + " --setup " + QM_INSTALL_DIR + " >" +
-                                (dir / "out").string() + " 2>" + (dir / "err").string() + " </dev/null";
+  // Run in the test's directory; `input` is its standard input. A run that
+  // waits on something (a FIFO opened) ends with status 124.
+  CommandRun qmdata(const std::string& args, const std::string& input = "/dev/null") const {
+    const std::string command = "cd " + dir.string() + " && timeout 60 " + QMDATA_BINARY + " " + args + " --setup " +
+                                QM_INSTALL_DIR + " >" + (dir / "out").string() + " 2>" + (dir / "err").string() +
+                                " <" + input;
     CommandRun r;
     r.status = WEXITSTATUS(std::system(command.c_str()));
     r.out = Slurp(dir / "out");
@@ -237,7 +246,7 @@ TEST_F(QmdataCommand, BadFilesAreNamedAndTheOthersStillDone) {
     std::string fault;
   } bad[] = {
       {file("SHORT.DAT", good.substr(0, good.size() - 12)), "SHORT.DAT, line"},
-      {file("BLOCK.DAT", block300), "BLOCK.DAT, line"},
+      {file("BLOCK.DAT", block300), "BLOCK.DAT: not a QM-7 data file or export file (line 6: "},
       {file("NOTES.DAT", "shopping list\r\nmilk\r\n"), "NOTES.DAT"},
       {dir / "FOLDER.DAT", "FOLDER.DAT: is a directory"},
       {fifo, "PIPE.DAT: is a pipe"},
@@ -308,6 +317,243 @@ TEST_F(QmdataCommand, CommandLineManners) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+// --average takes the table's form and a length with its unit; a period of no
+// form is a usage error, one that does not fit a file fails the plot.
+TEST_F(QmdataCommand, PlotPeriodsInEitherForm) {
+  const std::string seconds = file("SEC.DAT", qm::FormatDataFile(SentDataSet({"s", 81, 1, 10, 800, 0, {}}))).string();
+  const std::string minutes = file("MIN.DAT", qm::FormatDataFile(SentDataSet({"m", 144, 1, 60, 300, 0, {}}))).string();
+  const fs::path picture = dir / "x.png";
+  const struct {
+    std::string files, period;
+    int status;
+    std::string err;
+  } cases[] = {
+      {seconds, "30s", 0, ""},
+      {seconds, "10min", 0, ""},
+      {seconds, "2h", 0, ""},
+      {seconds, "0:1:0", 0, ""},
+      {seconds + " " + minutes, "10min", 0, ""},
+      {seconds, "10m", 2, "--average \"10m\": not a time such as 0:1:0 or 10min"},
+      {seconds, "0s", 2, "--average \"0s\": no time"},
+      {seconds, "15s", 1, "SEC: average period \"15s\": not a whole number of intervals of 10 Sec"},
+      {seconds + " " + minutes, "30s", 1, "MIN: average period \"30s\": not a whole number of intervals of 1 Min"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files + " --average " + c.period);
+    fs::remove(picture);
+    const CommandRun r = qmdata("plot " + c.files + " --average " + c.period + " -o " + picture.string());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(fs::exists(picture), c.status == 0);
+  }
+}
+
+// A path as one word of the shell, whatever it holds.
+std::string Quoted(const fs::path& p) {
+  std::string q = "'";
+  for (const char c : p.string()) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The first `n` lines of a file of CR LF lines.
+std::string FirstLines(const std::string& text, int n) {
+  std::size_t end = 0;
+  for (int i = 0; i < n; ++i) end = text.find("\r\n", end) + 2;
+  return text.substr(0, end);
+}
+
+// A number written with an exponent: a digit, then e or E, then a sign or digit.
+bool HasExponent(const std::string& text) {
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    const char next = text[i + 1];
+    if ((text[i] == 'e' || text[i] == 'E') && std::isdigit(static_cast<unsigned char>(text[i - 1])) &&
+        (std::isdigit(static_cast<unsigned char>(next)) || next == '+' || next == '-'))
+      return true;
+  }
+  return false;
+}
+
+// No number of csv, info or --json is ever written with an exponent, and
+// the JSON's numbers are still numbers.
+TEST_F(QmdataCommand, NumbersArePlainDecimals) {
+  const struct {
+    const char* name;
+    SetCase set;
+    int fullScalePower;  // block value 12: the full scale's power of ten
+    std::string lastElapsed, fullScale;
+    double fullScaleValue;
+  } cases[] = {
+      {"10001 readings 10 s apart", {"long", 144, 1, 10, 10001, 0, {}}, 1, "100000", "25", 25},
+      {"a full scale of 2.5E+16", {"huge", 144, 1, 10, 3, 0, {}}, 16, "20", "25000000000000000", 2.5e16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qm::DataSet sent = SentDataSet(c.set);
+    sent.configBlock[12] = c.fullScalePower;
+    const std::string data = file(std::string(c.set.name) + ".DAT", qm::FormatDataFile(sent)).string();
+    const CommandRun csv = qmdata("csv " + data);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_FALSE(HasExponent(csv.out));
+    const std::string last = Lines(csv.out).back();
+    EXPECT_EQ(last.substr(0, last.find(',', last.find(',') + 1)), std::to_string(c.set.count - 1) + "," + c.lastElapsed);
+    const CommandRun text = qmdata("info " + data);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_FALSE(HasExponent(text.out)) << text.out;
+    EXPECT_NE(text.out.find("full scale: " + c.fullScale + " "), std::string::npos) << text.out;
+    const CommandRun json = qmdata("info --json " + data);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_FALSE(HasExponent(json.out)) << json.out;
+    const auto j = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(j["full_scale"].is_number());
+    EXPECT_DOUBLE_EQ(j["full_scale"].get<double>(), c.fullScaleValue);
+    EXPECT_DOUBLE_EQ(j["interval_s"].get<double>(), 10);
+    EXPECT_TRUE(j["average"].is_number() || j["average"].is_null()) << json.out;
+  }
+}
+
+// "-" reads standard input and -o - writes standard output; plot, whose
+// format only the name tells, refuses -o -.
+TEST_F(QmdataCommand, DashIsTheStandardStreams) {
+  const std::string good = qm::FormatDataFile(SentDataSet(kSets[0]));
+  const std::string data = file("RUN1.DAT", good).string();
+  const std::string csvOfFile = qmdata("csv " + data).out;
+  ASSERT_EQ(csvOfFile.substr(0, 6), "index,");
+  const std::string input = file("input", good).string();
+  const struct {
+    std::string args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"csv -", 0, csvOfFile, ""},
+      {"csv - -o -", 0, csvOfFile, ""},
+      {"csv " + data + " -o -", 0, csvOfFile, ""},
+      {"info -", 0, "file: -\n", ""},
+      {"info --json - -o -", 0, "\"file\":\"-\"", ""},
+      {"info " + data + " - -o -", 0, " left out)\n\nfile: -\n", ""},
+      {"info - -", 2, "", "only once"},
+      {"plot - -o -", 2, "", "not standard output"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun r = qmdata(c.args, input);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "-"));
+  }
+  const CommandRun text = qmdata("info -", file("notes", "shopping list\r\nmilk\r\n").string());
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.err, "qmdata: standard input: not a QM-7 data file or export file (line 3: the file ends before its 5 texts)\n");
+}
+
+// A name with a line end or another control character keeps its message
+// and its info block line whole, escaped as JSON escapes it.
+TEST_F(QmdataCommand, ControlCharactersOfANameAreEscaped) {
+  const std::string good = qm::FormatDataFile(SentDataSet(kSets[0]));
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"we\nird.DAT", "we\\nird.DAT"},
+      {"tab\tand\rreturn.DAT", "tab\\tand\\rreturn.DAT"},
+      {"esc\x1b[31m.DAT", "esc\\u001b[31m.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const fs::path bad = file("bad " + c.name, "shopping list\r\n");
+    CommandRun r = qmdata("info " + Quoted(bad));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "qmdata: " + (dir / "bad ").string() + c.shown +
+                         ": not a QM-7 data file or export file (line 2: the file ends before its 5 texts)\n");
+    r = qmdata("info " + Quoted(dir / ("missing " + c.name)));
+    EXPECT_EQ(r.err, "qmdata: " + (dir / "missing ").string() + c.shown + ": no such file or directory\n");
+    r = qmdata("info " + Quoted(file(c.name, good)));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).front(), "file: " + dir.string() + "/" + c.shown);
+  }
+}
+
+// A file that fails before its readings is of some other kind and called
+// that, with the line at fault; one that fails in its readings is a damaged
+// data or export file and named as before.
+TEST_F(QmdataCommand, AFileOfAnotherKindIsCalledThat) {
+  const qm::DataSet sent = SentDataSet(kSets[0]);
+  const std::string good = qm::FormatDataFile(sent);
+  std::string unknownKind = good;
+  unknownKind.replace(unknownKind.find("\r\n81\r\n") + 2, 2, "7");
+  const std::string exported = qm::FormatExportFile(Decoded(sent, 0));
+  std::string readme = "# qmlink\n";
+  for (int line = 2; line < 12; ++line) readme += "- the computer side of the QM-7: point " + std::to_string(line) + "\n";
+  readme += "LPT1:\nmore\n";
+  const std::string other = ": not a QM-7 data file or export file (";
+  const struct {
+    const char* name;
+    std::string content, err;
+  } cases[] = {
+      {"README.md", readme, "README.md" + other + "line 12: a level of \"LPT1:\", not a number)"},
+      {"EMPTY.DAT", "", "EMPTY.DAT" + other + "line 1: the file ends before its 5 texts)"},
+      {"KIND.DAT", unknownKind, "KIND.DAT" + other + "the configuration block is of no known instrument)"},
+      {"HEAD.EXP", FirstLines(exported, 15), "HEAD.EXP" + other + "line 16: the file ends before its 20 describing lines)"},
+      {"SHORT.DAT", FirstLines(good, 45), "SHORT.DAT, line 46: the file ends before its 12 readings"},
+      {"SHORT.EXP", FirstLines(exported, 25), "SHORT.EXP, line 26: the file ends before its 12 readings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandRun r = qmdata("info " + file(c.name, c.content).string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "qmdata: " + (dir / c.err).string() + "\n");
+  }
+}
+
+// A FIFO, socket, device or directory under the name -o gives is refused
+// with status 1 and left as it is, --force or not; none is opened, so a
+// FIFO never holds the run up.
+TEST_F(QmdataCommand, OnlyARegularFileIsReplaced) {
+  const std::string data = file("RUN1.DAT", qm::FormatDataFile(SentDataSet(kSets[0]))).string();
+  ASSERT_EQ(std::system(("mkfifo " + (dir / "pipe.png").string()).c_str()), 0);
+  ASSERT_EQ(std::system(("python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('" + (dir / "socket.png").string() +
+                         "')\"").c_str()),
+            0);
+  // A device of the test's own where it may make one, so that a fault never replaces the system's.
+  const bool ownDevice = geteuid() == 0 && std::system(("mknod " + (dir / "full.png").string() + " c 1 7").c_str()) == 0;
+  const fs::path device = ownDevice ? dir / "full.png" : fs::path("/dev/full");
+  fs::create_directories(dir / "folder.png");
+  fs::create_directories(dir / "csv" / "RUN1.csv");
+  const struct {
+    fs::path target;
+    std::string why;
+    std::function<bool(const fs::path&)> stays;
+  } targets[] = {
+      {dir / "pipe.png", "is a pipe, not a file", [](const fs::path& p) { return fs::is_fifo(p); }},
+      {dir / "socket.png", "is a socket, not a file", [](const fs::path& p) { return fs::is_socket(p); }},
+      {device, "is a device, not a file", [](const fs::path& p) { return fs::is_character_file(p); }},
+      {dir / "folder.png", "is a directory", [](const fs::path& p) { return fs::is_directory(p) && fs::is_empty(p); }},
+  };
+  std::vector<std::pair<std::string, fs::path>> runs;  // the arguments and the target they name
+  for (const auto& t : targets) {
+    for (const char* command : {"info ", "plot "})
+      if (t.target.extension() == ".png") runs.push_back({command + data + " -o " + t.target.string(), t.target});
+    // For csv a directory is where NAME.csv goes.
+    if (t.target != dir / "folder.png") runs.push_back({"csv " + data + " -o " + t.target.string(), t.target});
+  }
+  runs.push_back({"csv " + data + " -o " + (dir / "csv").string(), dir / "csv" / "RUN1.csv"});
+  const auto entries = [&] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
+  qmdata("--version");  // its out and err are there from now on
+  const auto before = entries();
+  for (const auto& [args, target] : runs) {
+    for (const char* force : {"", " --force"}) {
+      SCOPED_TRACE(args + force);
+      const CommandRun r = qmdata(args + force);
+      EXPECT_EQ(r.status, 1);
+      const auto& t = *std::find_if(std::begin(targets), std::end(targets), [&](const auto& x) {
+        return x.target == target || (target.extension() == ".csv" && x.target == dir / "folder.png");
+      });
+      EXPECT_EQ(r.err, "qmdata: " + target.string() + ": " + t.why + "\n");
+      EXPECT_TRUE(t.stays(target));
+      EXPECT_EQ(entries(), before);  // no temporary file left
+    }
   }
 }
 
