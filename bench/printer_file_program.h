@@ -48,7 +48,7 @@ struct PrinterFileProgram {
     const auto start = Clock::now();
     qm::OpenPrinterOutput(p);
     report(p);
-    p.report.channel.close();
+    qm::OutputChannel(p.report.channel).close();
     p.os.printer.close();
     return SecondsSince(start);
   }

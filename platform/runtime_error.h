@@ -88,6 +88,11 @@ class RunTimeError : public std::runtime_error {
   // failure is named, or a detail of the program's own that needs no words
   // ("DATA\RUN7.DAT, line 52: ..."); empty when nothing more is known.
   std::string detail;
+  // The file the failed step was handling, by the program's name (SETUP.PRN,
+  // C:\DATA\RUN1.DAT, DATA\*.DAT), which the error handler's rules name: set
+  // by the routine that names the file, also where the system names nothing.
+  // It changes no line of the detail.
+  std::string fileName;
 };
 
 }  // namespace qm

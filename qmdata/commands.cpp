@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/dataset.h"
 #include "platform/linux/host_files.h"
 #include "platform/runtime_error.h"
 #include "qmdata/civil_time.h"

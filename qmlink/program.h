@@ -23,8 +23,9 @@ class RunTimeError;
 enum class Step;
 enum class Resume;
 
-// The handler of run-time errors (control.h names the step and the answer).
-using ErrorHandlerFunction = Resume (*)(Program&, const RunTimeError&, Step);
+// The handler of run-time errors (control.h names the step and the answer,
+// and what the step opens, which a rule may change for the next try).
+using ErrorHandlerFunction = Resume (*)(Program&, const RunTimeError&, Step, std::string& opened);
 
 // Console routines' own state.
 struct ConsoleState {
@@ -35,27 +36,16 @@ struct ConsoleState {
 
 // What a typed field accepts.
 enum class FieldKind {
-  Text,     // any text: the standing kind
+  Text,     // any text
   Number,   // a number ("0" and the other spellings of zero included)
   Integer,  // a whole number
 };
 
-// The field of typed field entry: its kind stays from one field to the next
-// until an entry is validated, and the value entry lines of the date, time
-// and baud rate share its column.
-struct FieldState {
-  int fieldMaxLength = 0;
-  FieldKind fieldKind = FieldKind::Text;
-  int fieldRow = 0, fieldColumn = 0;
-};
-
-// The menu on screen and the key that chose in it.
+// The menu on screen.
 struct MenuState {
   int currentMenu = 0;     // the menu an action and the error handler come back to
   bool keepScreen = false;  // the next entry of the same menu keeps the notice on screen
   std::string notice;       // where a file went, shown once on the message row by the next menu's entry
-  int menuChoice = 0;       // the digit value of menuKey
-  std::string menuKey;
 };
 
 // The error handler and whether one of its rules is running.
@@ -66,9 +56,12 @@ struct HandlerState {
   bool handlingError = false;  // a rule of the error handler is running
 };
 
-// Texts shared by the date, time and baud-rate entry lines.
-struct EntryState {
-  std::string dateEntry, timeEntry, baudEntry, entryLabel;
+// The instrument link's state between exchanges.
+struct LinkState {
+  // Lives across menus: the service keys' raw dump is owed to the next
+  // configuration block that arrives or is loaded (a read that times out
+  // leaves it owed); showing it clears it.
+  bool rawDumpOwed = false;
 };
 
 struct Program {
@@ -86,8 +79,6 @@ struct Program {
   const std::string& message(int n) const { return messages(n); }
 
   ConsoleState console;
-  FieldState field;
-  EntryState entry;
   ReportState report;
   RangeSelection range;
   AnalysisResults analysis;
@@ -97,16 +88,14 @@ struct Program {
   bool exitWriteFailed = false;  // leaving the program could not write the setup file
   bool setupWriteFailed = false;  // a write of the setup menu failed and was reported: key 9 leaves
 
-  std::string currentFileName;
+  // The serial port's open text, built from the setup at the start and when
+  // the port or the speed changes. An open text the port refuses at a read's
+  // wake-up is replaced by the error handler with its fallback form, which
+  // stays until the next rebuild.
   std::string comOpenString;
   std::string dataPath;
 
-  // Lives across menus: the service keys' raw dump is owed to the next
-  // configuration block that arrives or is loaded (a read that times out
-  // leaves it owed); showing it clears it.
-  bool rawDumpMode = false;
-  int programSetupCheck = kProgramSetupItems;
-  int setupCheckRead = 0;
+  LinkState link;
 
   HandlerState handler;
 };

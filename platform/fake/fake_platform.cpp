@@ -63,6 +63,7 @@ std::optional<std::string> FakeKeyboard::pollKey(milliseconds timeout) {
 
 std::string FakeFiles::readFile(const std::string& dosName) {
   std::string name = upper(dosName);
+  reads.push_back(name);
   if (auto f = failRead.find(name); f != failRead.end()) throw RunTimeError(static_cast<ErrorNumber>(f->second));
   auto it = files.find(name);
   if (it == files.end()) throw RunTimeError(kFileNotFound);

@@ -92,6 +92,7 @@ class FakeFiles : public FileSystem {
   std::set<std::string> directories;         // upper-case DOS names, listed as directories
   std::map<std::string, int> failRead;       // name -> error number raised on read
   std::map<std::string, int> failWrite;      // name -> error number raised on write
+  std::vector<std::string> reads;            // names read (or tried), in order
   std::vector<std::string> writes;           // names written, in order
   std::int64_t freeBytes = 1000000;
   std::string directory = "/home/operator/qm";  // the working directory's host name

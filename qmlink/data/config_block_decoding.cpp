@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/textforms.h"
+#include "data/dataset.h"
 #include "data/reading_pictures.h"
 #include "platform/runtime_error.h"
 
@@ -144,6 +145,15 @@ void SetIntervalUnit(DataSet& d, const BlockTexts& t) {
 
 int AnnouncedReadingCount(const ConfigBlock& b) { return 256 * b[32] + b[33]; }
 
+bool IdText3IsInstrumentNumber(const ConfigBlock& b) { return b[0] == 49; }
+
+bool ReadingsKeepTwoDecimals(const ConfigBlock& b) { return b[0] == 81 && b[2] == 16; }
+
+void SetBlockForTypedFullScale(ConfigBlock& b) {
+  b[0] = 81;
+  b[2] = 16;
+}
+
 BlockCheck CheckConfigBlock(DataSet& d, bool withReadings) {
   const ConfigBlock& b = d.configBlock;
   // The kind is checked before anything is set, so a refused block leaves the
@@ -184,7 +194,7 @@ namespace {
 // the decoding failed and put it back (the block decoded before, so that
 // should not happen). Without a data set nothing is done.
 std::optional<DataSet> DecodeHeld(DataSet& d, const QuantityTypes& types, const BlockTexts& texts) {
-  if (d.dataSetName == "None") return std::nullopt;
+  if (!HoldsDataSet(d)) return std::nullopt;
   std::vector<std::int16_t> readings = std::move(d.readings);
   DataSet before = d;
   const auto restore = [&] {

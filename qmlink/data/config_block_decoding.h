@@ -25,6 +25,16 @@ BlockTexts BlockTextsOf(const MessageTable& messages);
 
 // The readings the block announces (bytes 32 and 33, high byte first).
 int AnnouncedReadingCount(const ConfigBlock& b);
+// Whether the block is of the kind (49) whose instrument number stands for
+// the third identification text of a read, which is then not asked.
+bool IdText3IsInstrumentNumber(const ConfigBlock& b);
+// Whether the block is of the instrument whose one-byte readings keep two
+// decimals below 1000 whatever their range: kind 81 with byte 2 of 0x10.
+bool ReadingsKeepTwoDecimals(const ConfigBlock& b);
+// The bytes the live display takes for a full scale the operator typed, when
+// no block arrived: those of that instrument (kind and byte 2), so that the
+// typed scale gets its pictures. The other bytes stay as they are.
+void SetBlockForTypedFullScale(ConfigBlock& b);
 
 enum class BlockCheck { Accepted, UnknownKind, NoReadings };
 // Takes the reading width and the over-range marker from the block and,

@@ -1,4 +1,4 @@
-#include "records/dataset.h"
+#include "data/dataset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ bool FitsReading(double count) { return count >= -32768 && count <= 32767; }  //
 }  // namespace
 
 void ClearDataSet(DataSet& d, const std::string& defaultIdText1) {
-  d.dataSetName = "None";
+  d.dataSetName = kNoDataSetName;
   d.idText1 = defaultIdText1;
   d.currentTypeUnit.clear();
   d.offsetCounts = 0;

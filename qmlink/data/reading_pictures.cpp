@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/textforms.h"
+#include "data/config_block_decoding.h"
 #include "platform/runtime_error.h"
 
 namespace qm {
@@ -76,7 +77,7 @@ void ChooseReadingFormat(DataSet& d) {
   const double largest = d.maxCount * d.unitsPerCount;
   // This instrument's one-byte readings keep two decimals below 1000 whatever
   // their range.
-  if (d.configBlock[0] == 81 && d.configBlock[2] == 16 && largest < 1000) return Use(d, kPictures[3]);
+  if (ReadingsKeepTwoDecimals(d.configBlock) && largest < 1000) return Use(d, kPictures[3]);
   for (const Pictures& row : kPictures)
     if (largest < row.below) return Use(d, row);
   Use(d, kLargest);

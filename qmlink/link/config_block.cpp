@@ -24,14 +24,14 @@ namespace {
   for (int value : p.data.configBlock) Print(p, PictureForm("########", value));
   WaitEnter(p);
   ClearScreen(p);
-  p.rawDumpMode = false;
+  p.link.rawDumpOwed = false;
   throw MenuTransfer{kMainMenu};
 }
 
 }  // namespace
 
 void CheckConfigBlock(Program& p, bool forLiveDisplay) {
-  if (p.rawDumpMode) RawDump(p);
+  if (p.link.rawDumpOwed) RawDump(p);
   switch (CheckConfigBlock(p.data, !forLiveDisplay)) {
     case BlockCheck::UnknownKind: Refuse(p, {62, 63});
     case BlockCheck::NoReadings: Refuse(p, {64});

@@ -8,7 +8,7 @@
 
 namespace qm {
 
-// Shows the block instead while a raw dump is owed (rawDumpMode). Ends by
+// Shows the block instead while a raw dump is owed (link.rawDumpOwed). Ends by
 // entering the main menu (a MenuTransfer) after the raw dump, for an unknown
 // kind and, outside the live display, for a block that announces no readings.
 void CheckConfigBlock(Program& p, bool forLiveDisplay = false);

@@ -2,6 +2,7 @@
 
 #include "config/textforms.h"
 #include "control.h"
+#include "data/config_block_decoding.h"
 #include "link/line_steps.h"
 #include "link/link.h"
 #include "ui/console.h"
@@ -113,8 +114,7 @@ void ManualFullScale(Program& p) {
   d.fullScale = EditNumberField(p, FieldKind::Integer);
   d.unitsPerCount = d.fullScale / 200;
   d.maxCount = 255;
-  d.configBlock[0] = 81;
-  d.configBlock[2] = 16;
+  SetBlockForTypedFullScale(d.configBlock);
   ChooseReadingFormat(d);
   LiveDisplay(p);
 }

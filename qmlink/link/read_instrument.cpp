@@ -1,6 +1,7 @@
 #include "config/textforms.h"
 #include "control.h"
-#include "records/dataset.h"
+#include "data/config_block_decoding.h"
+#include "data/dataset.h"
 #include "link/line_steps.h"
 #include "link/link.h"
 #include "link/transfer_progress.h"
@@ -25,7 +26,9 @@ void WakeUp(Program& p) {
   ClearDataSet(p.data, p.setup.defaultIdText1);
   p.data.unsavedReadTime.clear();
   p.data.configBlock.fill(0);
-  WithRecovery(p, Step::WakeUp, kFirstOpening, [&] { p.os.serial.open(p.comOpenString); });
+  // A refused open text is changed by the handler to its fallback form, which
+  // the later exchanges open too.
+  WithRecovery(p, Step::WakeUp, kFirstOpening, p.comOpenString, [&] { p.os.serial.open(p.comOpenString); });
   Pause(p, 250);
   SendZero(p, kWakeUpBytes, Step::WakeUp);
   SendZero(p, kWakeUpBytes, Step::WakeUp);
@@ -129,7 +132,7 @@ void CompleteRead(Program& p) {
     Decode(p);
   } catch (...) {
     // A block that cannot be decoded leaves no data set behind.
-    d.dataSetName = "None";
+    d.dataSetName = kNoDataSetName;
     d.unsavedReadTime.clear();
     throw;
   }
@@ -142,7 +145,7 @@ void CompleteRead(Program& p) {
   SetCursor(p, p.layout.promptRow, 1, 1);
   ProgramSetup& s = p.setup;
   s.defaultIdText2 = AskIdText(p, 71, s.idText2Length, s.defaultIdText2);
-  if (d.configBlock[0] == 49) {
+  if (IdText3IsInstrumentNumber(d.configBlock)) {
     d.idText3 = d.instrumentNumber;
   } else {
     ClearPromptLines(p, p.layout.promptRow);
@@ -156,7 +159,7 @@ void CompleteRead(Program& p) {
 
 void ReadInstrument(Program& p, ReadMode mode) {
   const bool live = mode == ReadMode::Live;
-  if (mode == ReadMode::RawDump) p.rawDumpMode = true;
+  if (mode == ReadMode::RawDump) p.link.rawDumpOwed = true;
   WakeUp(p);
   DataSet& d = p.data;
   d.readingCount = 0;

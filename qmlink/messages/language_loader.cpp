@@ -13,15 +13,15 @@ constexpr int kLanguageFileLocation = 310;
 }  // namespace
 
 void LoadLanguageFile(Program& p, const std::string& name) {
-  p.currentFileName = name;
+  std::string opened = name;
   int attempts = 0;
   // A missing file is the handler's: it names the failure and has the language
   // in use opened instead. At start-up every failure ends the program.
   const std::optional<std::string> content =
-      WithRecovery(p, Step::OpeningLanguageFile, kLanguageFileLocation, [&]() -> std::optional<std::string> {
+      WithRecovery(p, Step::OpeningLanguageFile, kLanguageFileLocation, opened, [&]() -> std::optional<std::string> {
         ++attempts;
         try {
-          return p.os.files.readFile(p.currentFileName);
+          return ConcerningFile(opened, [&] { return p.os.files.readFile(opened); });
         } catch (const RunTimeError& e) {
           // When the language in use cannot be opened either, or no handling
           // may start now, the table is kept: it still holds that language.
@@ -30,8 +30,8 @@ void LoadLanguageFile(Program& p, const std::string& name) {
           throw;
         }
       });
-  if (!content || p.currentFileName != name) return;
-  ReadLanguageItems(*content, p.messages);
+  if (!content || opened != name) return;
+  ConcerningFile(name, [&] { ReadLanguageItems(*content, p.messages); });
   p.setup.languageFile = name;
 }
 

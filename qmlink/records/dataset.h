@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
 
 constexpr int kConfigBlockLength = 34;
+// The name the data set has while none is held; files and screens hold it too.
+inline constexpr std::string_view kNoDataSetName = "None";
 
 struct DataSet {
   // Kept in a data file.
@@ -21,7 +24,7 @@ struct DataSet {
   // reading carries offsetCounts while an offset is set.
   std::vector<std::int16_t> readings = std::vector<std::int16_t>(2);
 
-  std::string dataSetName = "None";  // "None": no data set is held
+  std::string dataSetName{kNoDataSetName};
   // While the data set is a read from the instrument not saved since: the
   // time on the program's clock when its readings had all arrived (hh:mm:ss).
   // Empty for a data set loaded or saved, and when none is held.
@@ -60,26 +63,10 @@ struct DataSet {
   std::string shortReadingFormat = "#.##";
   int readingFormatCode = 10;
 
-  // The analyses' marks, cleared by ClearAnalysisMarks for every new data
-  // set, every offset and every new moving window.
+  // The analyses' marks, cleared by ClearAnalysisMarks (data/dataset.h) for
+  // every new data set, every offset and every new moving window.
   bool windowMarksValid = false;
   bool customChartScale = false;
 };
-
-// The moving window's extremes and the chosen chart scale no longer mark the table.
-inline void ClearAnalysisMarks(DataSet& d) {
-  d.windowMarksValid = false;
-  d.customChartScale = false;
-}
-
-// Empties the data set before a read from the instrument; the first
-// identification text becomes the setup's default for it.
-void ClearDataSet(DataSet& d, const std::string& defaultIdText1);
-// Makes `readings` anew with index 0 to readingCount, every element 0.
-void SizeValues(DataSet& d);
-// Sets the offset to `value` display units, replacing an earlier one. An
-// offset that would carry a reading outside 16 bits is refused with error 6
-// and nothing is changed.
-void ApplyOffset(DataSet& d, double value);
 
 }  // namespace qm

@@ -139,14 +139,14 @@ void StartHeading(Program& p) {
   ShowPrintingNotice(p);
 }
 
-void WriteLine(OutputChannel& out, const HeadingLine& line) {
+void WriteLine(OutputChannel out, const HeadingLine& line) {
   for (const std::string& item : line)
     if (!item.empty()) ReportText(out, item);
-  out.lineEnd();
+  out.newLine();
 }
 
 void WriteHeading(Program& p, const ChartHeadingLines& h) {
-  OutputChannel& out = p.report.channel;
+  OutputChannel out(p.report.channel);
   WriteLine(out, h.title);
   BlankLine(p);
   WriteLine(out, h.origin);
@@ -195,13 +195,14 @@ void AppendDrawing(std::string& line, const Program& p, const ChartLayout& c, co
 
 void PrintChart(Program& p) {
   ReportState& r = p.report;
+  OutputChannel out(r.channel);
   const DataSet& d = p.data;
   const RangeSelection& range = p.range;
   const int last = SpanLastIndex(range.windowEnd, d.lastReadingIndex);
   const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
   ReserveSpanPage(p, 5, 1);
   // The heading lines, as wide as the rows, end by their own line ends too.
-  const OutputChannel::RowWidth rowWidth(r.channel);
+  const OutputChannel::RowWidth rowWidth(out);
   StartHeading(p);
   if (!d.customChartScale) p.analysis.chartLowValue = d.offsetValue;
   const ChartLayout c = LayoutOf(p);
@@ -220,8 +221,8 @@ void PrintChart(Program& p) {
     line += axis;
     AppendDrawing(line, p, c, groups.next());
     // Numbers and the printer setup's point and bar characters only: they go out as they are.
-    r.channel.text(line);
-    r.channel.lineEnd();
+    out.text(line);
+    out.newLine();
     if (groups.done()) break;
     ReservePageLines(p, 1, 0);
     if (r.outputAborted) break;

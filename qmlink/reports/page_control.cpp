@@ -15,7 +15,7 @@ void ReservePrinterLines(ReportState& r, int pageLines, int blockLines, int foll
   // then starts the new page. The half is exact (32.5 of 65 lines).
   if (blockLines + r.pageLinesUsed + followingLines > pageLines &&
       r.pageLinesUsed > pageLines / 2.0) {
-    r.channel.control('\f');
+    OutputChannel(r.channel).control('\f');
     r.pageEjected = true;
     r.pageLinesUsed = blockLines;
   } else {
@@ -57,7 +57,7 @@ void ReserveSpanPage(Program& p, int headingLines, int groupsPerLine) {
 }
 
 void PageEject(Program& p) {
-  p.report.channel.control('\f');
+  OutputChannel(p.report.channel).control('\f');
   p.report.pageLinesUsed = 0;
 }
 

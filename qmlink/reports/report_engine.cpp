@@ -7,11 +7,11 @@
 
 namespace qm {
 
-void OpenScreenOutput(Program& p) { p.report.channel.openScreen(p.screen, p.setup.screenWidth); }
+void OpenScreenOutput(Program& p) { OutputChannel(p.report.channel).openScreen(p.screen, p.setup.screenWidth); }
 
 void OpenPrinterOutput(Program& p) {
   // What an earlier channel still holds goes out before its port is closed.
-  p.report.channel.close();
+  OutputChannel(p.report.channel).close();
   if (p.os.printer.isOpen()) p.os.printer.close();
   // One reading of the clock, so that the date and the time belong to the same second.
   const CivilTime now = p.clock.now();
@@ -22,12 +22,12 @@ void OpenPrinterOutput(Program& p) {
   // A printer's paper stays where the last run left it; a run that makes a
   // document of its own starts at the top of its first page.
   if (p.os.printer.runBeginsNewPaper()) p.report.pageLinesUsed = 0;
-  p.report.channel.openPrinter(p.os.printer, p.report.deviceLineWidth);
+  OutputChannel(p.report.channel).openPrinter(p.os.printer, p.report.deviceLineWidth);
 }
 
 void SendPrinterCode(Program& p, std::string_view code) {
   if (!p.report.printerOutput || code.empty()) return;
-  p.report.channel.code(PrinterCodeBytes(code));
+  OutputChannel(p.report.channel).code(PrinterCodeBytes(code));
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "program.h"
+#include "reports/output_channel.h"
 #include "reports/report_geometry.h"
 
 namespace qm {
@@ -49,7 +50,7 @@ void HeadingLine(Program& p, std::string_view durationHeading);
 // SI in a text cannot act on the printer and the line keeps its length; the
 // printer's own codes go by SendPrinterCode and the channel's controls. The
 // screen keeps every byte and shows its code page 437 glyph.
-void ReportText(OutputChannel& out, std::string_view text);
+void ReportText(OutputChannel out, std::string_view text);
 
 // The filler of a label line: underscores, or blanks.
 enum class Filler { Leader, Spaced };

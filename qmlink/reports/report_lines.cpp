@@ -30,7 +30,7 @@ bool IsControlByte(char c) {
 
 }  // namespace
 
-void ReportText(OutputChannel& out, std::string_view text) {
+void ReportText(OutputChannel out, std::string_view text) {
   if (out.end() != OutputChannel::End::Printer || std::none_of(text.begin(), text.end(), IsControlByte)) {
     out.text(text);
     return;
@@ -62,30 +62,31 @@ void PrintTitle(Program& p, std::string_view text, bool toOutput) {
     return;
   }
   ReportState& r = p.report;
+  OutputChannel out(r.channel);
   if (r.printerOutput) ShowPrintingNotice(p);
   // The colours change only the look of the screen; nothing reaches the paper for them.
-  r.channel.blanks(CentringBlanks(r.outputCentre, text.size()));
+  out.blanks(CentringBlanks(r.outputCentre, text.size()));
   SetColour(p, kInverse);
-  ReportText(r.channel, text);
-  r.channel.finishLine();
+  ReportText(out, text);
+  out.endLineUnlessEnded();
   SetColour(p, kNormal);
   BlankLine(p);
 }
 
 void HeadingLine(Program& p, std::string_view durationHeading) {
-  OutputChannel& out = p.report.channel;
+  OutputChannel out(p.report.channel);
   out.blanks(p.report.outputMargin);
   ReportText(out, p.message(8));
   out.text(" ");
   ReportText(out, p.message(10));
   out.text(" ");
   ReportText(out, durationHeading);
-  out.finishLine();
+  out.endLineUnlessEnded();
 }
 
 void LabelLine(Program& p, std::string_view label, std::string_view value, Filler filler) {
   const ReportState& r = p.report;
-  OutputChannel& out = p.report.channel;
+  OutputChannel out(p.report.channel);
   out.blanks(r.outputMargin);
   ReportText(out, label);
   const int fill = r.outputWidth - static_cast<int>(label.size()) - static_cast<int>(value.size());
@@ -94,19 +95,20 @@ void LabelLine(Program& p, std::string_view label, std::string_view value, Fille
   }
   ReportText(out, value);
   // Normally the line is exactly the channel's width and has ended by itself.
-  out.finishLine();
+  out.endLineUnlessEnded();
 }
 
 void BlankLine(Program& p) {
-  p.report.channel.text(" ");
-  p.report.channel.finishLine();
+  OutputChannel out(p.report.channel);
+  out.text(" ");
+  out.endLineUnlessEnded();
 }
 
 void TextLine(Program& p, std::string_view text) {
-  OutputChannel& out = p.report.channel;
+  OutputChannel out(p.report.channel);
   out.blanks(p.report.outputMargin);
   ReportText(out, text);
-  out.finishLine();
+  out.endLineUnlessEnded();
 }
 
 }  // namespace qm

@@ -31,7 +31,7 @@ class RowWriter {
  public:
   static constexpr std::size_t kPadded = 16;  // the storage of a cell's text at least
 
-  explicit RowWriter(OutputChannel& out) : out_(out) {}
+  explicit RowWriter(OutputChannel out) : out_(out) {}
   // A row begins: held while the channel's line has room.
   void start() { room_ = out_.room(); }
   void text(std::string_view t) {
@@ -98,7 +98,7 @@ class RowWriter {
     columns_ = 0;
   }
 
-  OutputChannel& out_;
+  OutputChannel out_;
   int room_ = 0;  // 0 or below: each item goes to the channel
   int columns_ = 0;
   std::size_t size_ = 0;
@@ -237,7 +237,8 @@ void PrintTable(Program& p) {
   const std::string margin(static_cast<std::size_t>(std::max(r.outputMargin, 0)), ' ');
   const bool rowLineEnd = r.printerOutput && std::floor(p.printerSetup.printerLineWidth) ==
                                                  p.printerSetup.printerLineWidth;
-  RowWriter row(r.channel);
+  OutputChannel out(r.channel);
+  RowWriter row(out);
   std::vector<GroupSum> cells(static_cast<std::size_t>(std::max(r.readingsPerRow, 1)));
   // One row; true when it was the last.
   auto writeRow = [&] {
@@ -252,7 +253,7 @@ void PrintTable(Program& p) {
     if (groups.done()) {
       row.text(" ");
       row.end();
-      r.channel.lineEnd();
+      out.newLine();
       return true;
     }
     // A full row on paper ends with a blank and a line end unless the printer's
@@ -260,15 +261,15 @@ void PrintTable(Program& p) {
     if (rowLineEnd) row.text(" ");
     row.end();
     if (rowLineEnd) {
-      r.channel.lineEnd();
+      out.newLine();
     } else if (!r.printerOutput) {
-      r.channel.finishLine();
+      out.endLineUnlessEnded();
     }
     return false;
   };
   for (;;) {
     {
-      const OutputChannel::RowWidth rowWidth(r.channel);
+      const OutputChannel::RowWidth rowWidth(out);
       try {
         if (writeRow()) return;
       } catch (...) {

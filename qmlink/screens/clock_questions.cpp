@@ -41,18 +41,19 @@ std::optional<std::vector<int>> numbers(std::string text, const std::string& sep
   return values;
 }
 
-void askClockValue(Program& p, int promptMessage, int labelMessage, bool clearRowFirst,
-                   const std::string& current) {
+// Asks for the date or the time with `current` standing; returns the typed
+// item, empty for an empty line.
+std::string askClockValue(Program& p, int promptMessage, int labelMessage, bool clearRowFirst,
+                          const std::string& current) {
   if (clearRowFirst) {
     ClearPromptLines(p, p.layout.promptRow);
   } else {
     SetCursor(p, p.layout.promptRow, 1, 0);
   }
   Print(p, p.message(promptMessage) + "    ");
-  p.field.fieldColumn = p.screen.cursorCol();
+  const int column = p.screen.cursorCol();
   PrintLine(p, current);
-  p.entry.entryLabel = p.message(labelMessage);
-  ValueEntryLine(p, static_cast<int>(current.size()));
+  return ValueEntryLine(p, p.message(labelMessage), column, static_cast<int>(current.size()));
 }
 
 // A typed value in the right form; a wrong form is refused, and the
@@ -79,34 +80,27 @@ std::optional<TypedTime> ParseTypedTime(const std::string& text) {
   return TypedTime{(*v)[0], (*v)[1], (*v)[2]};
 }
 
-void ValueEntryLine(Program& p, int standing) {
+std::string ValueEntryLine(Program& p, const std::string& label, int column, int standing) {
   // The row may still hold a longer hint (the date's before the time's).
   ClearPromptLines(p, p.layout.bottomRow);
-  Print(p, p.message(13) + " " + p.entry.entryLabel + p.message(14) + " " + p.entry.entryLabel);
-  SetCursor(p, p.layout.promptRow, p.field.fieldColumn, 0);
-  const std::string item = KeyboardItem(ReadTypedLine(p, standing));
-  if (item.empty()) {
-    p.entry.dateEntry = p.clock.dateText();
-    p.entry.timeEntry = p.clock.timeText();
-  } else {
-    p.entry.dateEntry = p.entry.timeEntry = p.entry.baudEntry = item;
-  }
+  Print(p, p.message(13) + " " + label + p.message(14) + " " + label);
+  SetCursor(p, p.layout.promptRow, column, 0);
+  return KeyboardItem(ReadTypedLine(p, standing));
 }
 
 void AskDate(Program& p) {
   WithRecovery(p, Step::SettingDate, kSetDateLocation, [&] {
-    p.entry.dateEntry = p.clock.dateText();
-    askClockValue(p, 17, 19, false, p.entry.dateEntry);
-    const TypedDate date = Accepted(ParseTypedDate(p.entry.dateEntry));
+    const std::string typed = askClockValue(p, 17, 19, false, p.clock.dateText());
+    // An empty line keeps the date as the clock has it now.
+    const TypedDate date = Accepted(ParseTypedDate(typed.empty() ? p.clock.dateText() : typed));
     p.clock.setDate(date.month, date.day, date.year);
   });
 }
 
 void AskTime(Program& p) {
   WithRecovery(p, Step::SettingTime, kSetTimeLocation, [&] {
-    p.entry.timeEntry = p.clock.timeText();
-    askClockValue(p, 18, 20, true, p.entry.timeEntry);
-    const TypedTime time = Accepted(ParseTypedTime(p.entry.timeEntry));
+    const std::string typed = askClockValue(p, 18, 20, true, p.clock.timeText());
+    const TypedTime time = Accepted(ParseTypedTime(typed.empty() ? p.clock.timeText() : typed));
     p.clock.setTime(time.hour, time.minute, time.second);
   });
   ClearPromptLines(p, p.layout.bottomRow);

@@ -12,10 +12,11 @@ namespace qm {
 void AskDate(Program& p);
 void AskTime(Program& p);
 void AskIdText1(Program& p);
-// Shows the entry hint and reads one typed line at (promptRow, fieldColumn),
-// where the value in use stands `standing` characters wide until the first
-// typed character.
-void ValueEntryLine(Program& p, int standing);
+// Shows the entry hint for the value called `label` and reads one typed line
+// at (promptRow, column), where the value in use stands `standing` characters
+// wide until the first typed character. Returns the typed item, empty for an
+// empty line (which keeps the value in use).
+std::string ValueEntryLine(Program& p, const std::string& label, int column, int standing);
 
 // The typed forms the clock accepts: "m-d-y" or "m/d/y" (a year below 256 is
 // 1900 plus it), and "h", "h:m" or "h:m:s". nullopt when the form is wrong.

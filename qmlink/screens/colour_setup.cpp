@@ -1,6 +1,7 @@
 #include "screens/colour_setup.h"
 
 #include "config/setup_files.h"
+#include "control.h"
 #include "ui/console.h"
 #include "screens/setup_screens.h"
 
@@ -84,8 +85,7 @@ void ColourSetup(Program& p) {
         continue;  // asked again over the palette as it stands
       case kDiscard:
         // SETUP.PGM was written before this screen: only the colours go back.
-        p.currentFileName = kProgramSetupFile;
-        p.setupCheckRead = ReadProgramSetup(p.os.files, p.setup);
+        ConcerningFile(kProgramSetupFile, [&] { ReadProgramSetup(p.os.files, p.setup); });
         SetColour(p, kNormal);
         return;
       case kKeep:

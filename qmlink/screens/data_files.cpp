@@ -7,6 +7,7 @@
 #include "config/textforms.h"
 #include "control.h"
 #include "data/data_file.h"
+#include "data/dataset.h"
 #include "data/export_file.h"
 #include "data/file_names.h"
 #include "link/config_block.h"
@@ -27,18 +28,22 @@ constexpr int kSaveCheck = 601;
 constexpr int kListingColumns = 18;
 constexpr int kEntryMarkColumns = 6;
 
-// Makes the file name of the data directory, the typed name's base name and
-// `extension` the current file name. Returns the base name. A name with
-// nothing left once the directory and the extension are cut off (".",
-// "..\X", "DATA\") would be the hidden file ".DAT" that no list shows: a bad
-// file name (64), and nothing changes.
-std::string NameFile(Program& p, const std::string& typed, const std::string& extension) {
+// A typed name's file: the data directory, the base name and an extension.
+struct NamedFile {
+  std::string baseName;
+  std::string fileName;  // in upper case
+};
+
+// The file of the typed name with `extension`; a directory typed with the
+// name becomes the data directory. A name with nothing left once the
+// directory and the extension are cut off (".", "..\X", "DATA\") would be
+// the hidden file ".DAT" that no list shows: a bad file name (64), and
+// nothing changes.
+NamedFile NameFile(Program& p, const std::string& typed, const std::string& extension) {
   const SplitName split = TypedFileName(p, typed);
   if (split.baseName.empty()) throw RunTimeError(kBadFileName);
   p.dataPath = split.dataPath;
-  const std::string& baseName = split.baseName;
-  p.currentFileName = UpperCase(p.dataPath + baseName + extension);
-  return baseName;
+  return {split.baseName, UpperCase(p.dataPath + split.baseName + extension)};
 }
 
 // One entry of the file list: the name in 8 columns, the extension after its
@@ -98,10 +103,9 @@ std::string AskDataSetName(Program& p) {
 
 namespace {
 
-// Reads the data file p.currentFileName into the data set, which is then
-// named `baseName` (LoadDataSet).
-void LoadCurrentFile(Program& p, const std::string& baseName) {
-  const std::string fileName = p.currentFileName;
+// Reads the data file `fileName` into the data set, which is then named
+// `baseName` (LoadDataSet).
+void LoadFile(Program& p, const std::string& fileName, const std::string& baseName) {
   const std::string content = ReadDataFile(p, fileName);
   ClearScreen(p);
   SetCursor(p, p.layout.promptRow, 1, 1);
@@ -135,7 +139,8 @@ void LoadCurrentFile(Program& p, const std::string& baseName) {
 }  // namespace
 
 void LoadDataSet(Program& p, const std::string& typedName) {
-  LoadCurrentFile(p, NameFile(p, typedName, p.setup.dataFileExtension));
+  const NamedFile named = NameFile(p, typedName, p.setup.dataFileExtension);
+  ConcerningFile(named.fileName, [&] { LoadFile(p, named.fileName, named.baseName); });
 }
 
 void LoadDataSet(Program& p, const ListAnswer& chosen) {
@@ -143,28 +148,29 @@ void LoadDataSet(Program& p, const ListAnswer& chosen) {
   std::string baseName = chosen.picked.substr(chosen.picked.find_last_of("\\:") + 1);
   baseName.erase(std::min(baseName.rfind('.'), baseName.size()));
   if (baseName.empty()) throw RunTimeError(kBadFileName);  // as a typed ".DAT" is
-  p.currentFileName = chosen.picked;
-  LoadCurrentFile(p, baseName);
+  ConcerningFile(chosen.picked, [&] { LoadFile(p, chosen.picked, baseName); });
 }
 
 void SaveDataSet(Program& p, const std::string& typedName) {
   std::string typed = typedName;
   for (;;) {
-    const std::string baseName = NameFile(p, typed, p.setup.dataFileExtension);
-    const std::string fileName = p.currentFileName;
+    const NamedFile named = NameFile(p, typed, p.setup.dataFileExtension);
+    const std::string& fileName = named.fileName;
     // A name that is free shows as "file not found", which the error handler
     // turns into going on with the save; other failures of the check have
     // their own rules.
     const bool taken = WithRecovery(p, Step::SaveCheck, kSaveCheck, [&] {
-      if (!p.os.files.exists(fileName)) throw RunTimeError(kFileNotFound);
-      return true;
+      return ConcerningFile(fileName, [&] {
+        if (!p.os.files.exists(fileName)) throw RunTimeError(kFileNotFound);
+        return true;
+      });
     });
     if (!taken) {
       ClearScreen(p);
       SetCursor(p, p.layout.promptRow, 1, 1);
       Print(p, p.message(127) + "    " + fileName);
-      if (p.os.files.createFile(fileName, FormatDataFile(p.data))) {
-        p.data.dataSetName = baseName;
+      if (ConcerningFile(fileName, [&] { return p.os.files.createFile(fileName, FormatDataFile(p.data)); })) {
+        p.data.dataSetName = named.baseName;
         p.data.unsavedReadTime.clear();
         p.menu.notice = WhereFileWent(p, fileName);
         ClearScreen(p);
@@ -182,11 +188,11 @@ void SaveDataSet(Program& p, const std::string& typedName) {
 
 void ExportDataSet(Program& p) {
   ClearScreen(p);
-  p.currentFileName = UpperCase(p.dataPath + p.data.dataSetName + p.setup.exportFileExtension);
+  const std::string fileName = UpperCase(p.dataPath + p.data.dataSetName + p.setup.exportFileExtension);
   SetCursor(p, p.layout.promptRow, 1, 1);
-  Print(p, p.message(127) + "    " + p.currentFileName);
-  p.os.files.writeFile(p.currentFileName, FormatExportFile(p.data));
-  p.menu.notice = WhereFileWent(p, p.currentFileName);
+  Print(p, p.message(127) + "    " + fileName);
+  ConcerningFile(fileName, [&] { p.os.files.writeFile(fileName, FormatExportFile(p.data)); });
+  p.menu.notice = WhereFileWent(p, fileName);
 }
 
 std::string WhereFileWent(Program& p, const std::string& fileName) {
@@ -202,12 +208,14 @@ std::string WhereFileWent(Program& p, const std::string& fileName) {
 
 ListAnswer ListDataFiles(Program& p, FileList list) {
   ClearScreen(p);
-  p.currentFileName = list == FileList::PrinterSetupFiles
-                          ? std::string("*.PRN")
-                          : UpperCase(p.dataPath + "*" + p.setup.dataFileExtension);
-  const std::string pattern = p.currentFileName;
-  const std::vector<DirEntry> entries = p.os.files.listEntries(pattern);
-  if (entries.empty()) throw RunTimeError(kFileNotFound);
+  const std::string pattern = list == FileList::PrinterSetupFiles
+                                  ? std::string("*.PRN")
+                                  : UpperCase(p.dataPath + "*" + p.setup.dataFileExtension);
+  const std::vector<DirEntry> entries = ConcerningFile(pattern, [&] {
+    std::vector<DirEntry> found = p.os.files.listEntries(pattern);
+    if (found.empty()) throw RunTimeError(kFileNotFound);
+    return found;
+  });
   const std::string directory = pattern.substr(0, pattern.find_last_of("\\:") + 1);
 
   ScreenBuffer& screen = p.screen;
@@ -235,7 +243,7 @@ ListAnswer ListDataFiles(Program& p, FileList list) {
     view.lines.back() += text;
   }
   screen.newLine();
-  PrintNumber(p, static_cast<double>(p.os.files.bytesFree(pattern)));
+  PrintNumber(p, static_cast<double>(ConcerningFile(pattern, [&] { return p.os.files.bytesFree(pattern); })));
   PrintLine(p, "Bytes free");
   // The cursor stands two lines below the listing's last one, which may have
   // scrolled its first lines off the top. The rows that show lines end above

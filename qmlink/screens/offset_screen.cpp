@@ -1,6 +1,6 @@
 #include "screens/offset_screen.h"
 
-#include "records/dataset.h"
+#include "data/dataset.h"
 #include "platform/runtime_error.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"

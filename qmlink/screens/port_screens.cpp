@@ -79,26 +79,25 @@ void PrinterPortScreen(Program& p) {
 
 void BaudRateScreen(Program& p) {
   const Layout& l = p.layout;
-  EntryState& e = p.entry;
   ClearScreen(p);
-  e.entryLabel = p.message(176);
-  e.baudEntry = p.setup.baudRate;
+  std::string rate = p.setup.baudRate;
   SetCursor(p, l.promptRow - 3, 1, 1);
   PrintLine(p, p.message(177) + " 300, 600, 1200, 2400, 4800, 9600");
   for (;;) {
     ClearPromptLines(p, l.promptRow);
     Print(p, p.message(178) + "  ");
-    p.field.fieldColumn = p.screen.cursorCol();
+    const int column = p.screen.cursorCol();
     PrintLine(p, p.setup.baudRate);
     // An empty line leaves the entry as it was: the rate in use at first,
     // a refused rate after a refusal.
-    ValueEntryLine(p, static_cast<int>(p.setup.baudRate.size()));
-    if (AcceptedBaudRate(e.baudEntry)) break;
+    const std::string typed = ValueEntryLine(p, p.message(176), column, static_cast<int>(p.setup.baudRate.size()));
+    if (!typed.empty()) rate = typed;
+    if (AcceptedBaudRate(rate)) break;
     Beep(p);
   }
   // The value decides acceptance, the text is what is kept.
-  if (e.baudEntry != p.setup.baudRate) {
-    p.setup.baudRate = e.baudEntry;
+  if (rate != p.setup.baudRate) {
+    p.setup.baudRate = rate;
     p.comOpenString = ComOpenText(p.setup);
     p.setupChanged = true;
   }
@@ -133,9 +132,9 @@ void DataDriveScreen(Program& p) {
     Beep(p);
   }
 
-  p.entry.entryLabel = p.message(128);
+  const std::string& label = p.message(128);
   SetCursor(p, l.bottomRow, 1, 1);
-  Print(p, p.message(181) + " " + p.entry.entryLabel + p.message(183) + " " + p.entry.entryLabel);
+  Print(p, p.message(181) + " " + label + p.message(183) + " " + label);
   SetCursor(p, l.promptRow, 1, 1);
   Print(p, p.message(99) + "    ");
   // An empty directory is accepted: the drive's own directory.

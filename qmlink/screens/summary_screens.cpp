@@ -5,6 +5,7 @@
 
 #include "config/textforms.h"
 #include "data/analyses.h"
+#include "data/dataset.h"
 #include "screens/analysis_screen_parts.h"
 #include "screens/analysis_screens.h"
 #include "screens/time_entry.h"

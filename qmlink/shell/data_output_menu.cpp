@@ -1,5 +1,6 @@
 #include "config/setup_files.h"
 #include "control.h"
+#include "data/dataset.h"
 #include "screens/data_files.h"
 #include "shell/menus.h"
 #include "ui/console.h"
@@ -8,19 +9,25 @@
 namespace qm {
 namespace {
 
-// Reads SETUP.PRN into p.printerSetup and p.setupCheckRead. A missing file
-// lets the operator name another; the opening is then tried with that name.
+// Reads SETUP.PRN into p.printerSetup and checks its item count. A missing
+// file lets the operator name another; the opening is then tried with that
+// name, which the errors after it name too.
 void ReadPrinterSetup(Program& p) {
-  p.currentFileName = kPrinterSetupFile;
-  const std::string content = WithRecovery(p, Step::OpeningPrinterSetup, kPrinterSetupOpening,
-                                           [&] { return p.os.files.readFile(p.currentFileName); });
-  ParsePrinterSetup(content, p.printerSetup, p.setupCheckRead);
+  std::string fileName = kPrinterSetupFile;
+  const std::string content = WithRecovery(p, Step::OpeningPrinterSetup, kPrinterSetupOpening, fileName, [&] {
+    return ConcerningFile(fileName, [&] { return p.os.files.readFile(fileName); });
+  });
+  ConcerningFile(fileName, [&] {
+    int checkRead = 0;
+    ParsePrinterSetup(content, p.printerSetup, checkRead);
+    if (checkRead != kPrinterSetupItems) throw RunTimeError(kBadDataFile);
+  });
 }
 
 }  // namespace
 
 void DataOutputMenu(Program& p, bool afterDataCheck) {
-  if (!afterDataCheck && p.data.dataSetName == "None") {
+  if (!afterDataCheck && !HoldsDataSet(p.data)) {
     Print(p, p.message(43) + "   " + p.message(96));
     p.screen.newLine();
     Beep(p);
@@ -30,20 +37,19 @@ void DataOutputMenu(Program& p, bool afterDataCheck) {
   CloseChannelsShowingPrintedFile(p);
   DrawMenu(p, 73, 77, 0);
   for (;;) {
-    ReadMenuKey(p);
-    if (p.menu.menuKey == "1") {
+    const std::string key = ReadMenuKey(p);
+    if (key == "1") {
       ClearScreen(p);
       SaveDataSet(p, AskDataSetName(p));
     }
-    if (p.menu.menuKey == "2") {
+    if (key == "2") {
       p.report.printerOutput = true;
       ClearScreen(p);
       ReadPrinterSetup(p);
-      if (p.setupCheckRead != kPrinterSetupItems) throw RunTimeError(kBadDataFile);
       PrinterSession(p);
     }
-    if (p.menu.menuKey == "3") ScreenSession(p);
-    if (p.menu.menuKey == "4") {
+    if (key == "3") ScreenSession(p);
+    if (key == "4") {
       ClearScreen(p);
       throw MenuTransfer{kMainMenu};
     }

@@ -41,8 +41,8 @@ void withAdvice(Program& p, int messageNumber) {
 
 // The drive of the file that failed: the letter before ":" in its name, else
 // the working directory's drive, C.
-std::string failedDrive(const Program& p) {
-  return std::string(1, DriveLetterOf(p.currentFileName).value_or('C'));
+std::string failedDrive(const RunTimeError& e) {
+  return std::string(1, DriveLetterOf(e.fileName).value_or('C'));
 }
 
 void generalReport(Program& p, const RunTimeError& e) {
@@ -96,7 +96,7 @@ void showDetail(Program& p, const RunTimeError& e) {
 
 }  // namespace
 
-Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
+Resume ErrorHandler(Program& p, const RunTimeError& e, Step step, std::string& opened) {
   RuleInProgress rule(p);
   switch (e.number) {
     case kRefusedRequest:
@@ -127,7 +127,7 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       break;
     case kFileNotFound:
       if (step == Step::OpeningPrinterSetup) {
-        ChooseAnotherPrinterSetup(p);
+        opened = ChooseAnotherPrinterSetup(p);
         return Resume::TryAgain;  // the opening is tried with the new name
       }
       if (step == Step::SaveCheck) {
@@ -145,12 +145,12 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
         Print(p, p.message(57));
         Beep(p);
         Pause(p, 1000);
-        p.currentFileName = p.setup.languageFile;
+        opened = p.setup.languageFile;
         return Resume::TryAgain;  // the opening is tried again
       }
       // A failed load leaves the data set in memory as it was, so it stays on offer.
       clearedWith(p, 49);
-      PrintLine(p, " " + p.currentFileName);
+      PrintLine(p, " " + e.fileName);
       break;
     case kDeviceIoError:
       withLocation(p, 50, e.location);
@@ -160,8 +160,8 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       withAdvice(p, 51);
       break;
     case kBadFileName:
-      if (step == Step::WakeUp && p.comOpenString != ComOpenText(p.setup, Handshake::Without)) {
-        p.comOpenString = ComOpenText(p.setup, Handshake::Without);
+      if (step == Step::WakeUp && opened != ComOpenText(p.setup, Handshake::Without)) {
+        opened = ComOpenText(p.setup, Handshake::Without);
         return Resume::TryAgain;  // the opening is tried again, once, with the fallback form
       }
       withAdvice(p, 52);
@@ -174,11 +174,11 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       break;
     case kPermissionDenied:
       clearedWith(p, 53);
-      PrintLine(p, " " + failedDrive(p) + p.message(54));
+      PrintLine(p, " " + failedDrive(e) + p.message(54));
       break;
     case kDiskNotReady:
       clearedWith(p, 53);
-      PrintLine(p, failedDrive(p) + p.message(55));
+      PrintLine(p, failedDrive(e) + p.message(55));
       break;
     case kDiskMediaError:
       clearedWith(p, 56);
@@ -189,10 +189,10 @@ Resume ErrorHandler(Program& p, const RunTimeError& e, Step step) {
       PrintLine(p, " " + p.dataPath);
       break;
     case kBadDataFile: {
-      const std::string badFile = p.currentFileName;
+      // The texts of the language in use again: a bad language file may have garbled them.
       LoadLanguageFile(p, p.setup.languageFile);
       clearedWith(p, 108);
-      PrintLine(p, ": " + badFile);
+      PrintLine(p, ": " + e.fileName);
       break;
     }
     default:

@@ -18,10 +18,10 @@ constexpr int kChosenFileLoad = 101;
 // configuration block at the next read, with received bytes inverted (5) or
 // as they come (6).
 void ServiceSequence(Program& p) {
-  ReadMenuKey(p);
-  if (p.menu.menuKey == "5" || p.menu.menuKey == "6") {
+  const std::string key = ReadMenuKey(p);
+  if (key == "5" || key == "6") {
     ClearScreen(p);
-    p.setup.invertReceivedBytes = p.menu.menuKey == "5" ? -1 : 0;
+    p.setup.invertReceivedBytes = key == "5" ? -1 : 0;
     ReadInstrument(p, ReadMode::RawDump);
   }
   Beep(p);
@@ -45,44 +45,44 @@ void MainMenu(Program& p) {
   p.data.fullScaleCounts = 200;
   DrawMenu(p, 23, 30, 150);
   for (;;) {
-    ReadMenuKey(p);
-    if (p.menu.menuKey == "1") {
+    const std::string key = ReadMenuKey(p);
+    if (key == "1") {
       ClearScreen(p);
       ReadInstrument(p, ReadMode::Transfer);
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menu.menuKey == "2") {
+    if (key == "2") {
       ClearScreen(p);
       LoadDataSet(p, AskDataSetName(p));
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menu.menuKey == "3") {
+    if (key == "3") {
       const ListAnswer chosen = ListDataFiles(p, FileList::DataFiles);
       WithRecovery(p, Step::DataFileChoice, kChosenFileLoad, [&] { LoadDataSet(p, chosen); });
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menu.menuKey == "4") {
+    if (key == "4") {
       ClearScreen(p);
       ShowLiveIntro(p);
       ReadInstrument(p, ReadMode::Live);
       throw MenuTransfer{kMainMenu};
     }
-    if (p.menu.menuKey == "5") throw MenuTransfer{kSetupMenu};
-    if (p.menu.menuKey == "6") {
+    if (key == "5") throw MenuTransfer{kSetupMenu};
+    if (key == "6") {
       // The reports of the data set held are those of its read or load.
       DecodeHeldDataSet(p);
       throw MenuTransfer{kDataOutputMenu};
     }
-    if (p.menu.menuKey == "7") {
+    if (key == "7") {
       ClearScreen(p);
       RunShell(p);
       throw MenuTransfer{kMainMenu};
     }
-    if (p.menu.menuKey == "8") {
+    if (key == "8") {
       ExitProgram(p);
       throw MenuTransfer{kMainMenu};
     }
-    if (p.menu.menuKey == "0") {
+    if (key == "0") {
       ServiceSequence(p);
       continue;
     }
@@ -108,8 +108,7 @@ void ExitProgram(Program& p) {
 void LeaveProgram(Program& p) {
   p.menu.currentMenu = kMainMenu;  // a write that fails is reported above the main menu
   const auto writeSetup = [&p] {
-    p.currentFileName = kProgramSetupFile;
-    WriteProgramSetup(p.os.files, p.setup);
+    ConcerningFile(kProgramSetupFile, [&] { WriteProgramSetup(p.os.files, p.setup); });
     p.setupChanged = false;
   };
   if (p.exitWriteFailed) {

@@ -37,8 +37,9 @@ void RunMenus(Program& p, const std::function<void()>& first) {
         }
         Enter(p, next);
       } catch (const RunTimeError& e) {
-        ErrorHandler(p, e);
         // A rule that asks for another try has nothing to try again here.
+        std::string nothing;
+        ErrorHandler(p, e, Step::None, nothing);
         next = MenuTransfer{p.menu.currentMenu};
       }
     } catch (const MenuTransfer& to) {

@@ -19,9 +19,9 @@ void MenuEntry(Program& p, int menu);
 [[noreturn]] void AfterOutput(Program& p, int choice);
 // The printer setup file is missing (the error handler's rule): the operator
 // picks another from the list of printer setup files in the working
-// directory, whose opening is then tried. An empty answer abandons the
-// printer run for the data output menu.
-void ChooseAnotherPrinterSetup(Program& p);
+// directory, whose opening is then tried: returns its name. An empty answer
+// abandons the printer run for the data output menu.
+std::string ChooseAnotherPrinterSetup(Program& p);
 // Output to the printer: the condensed question, the geometry, the printer
 // opened and its start codes sent; then the output actions menu.
 [[noreturn]] void PrinterSession(Program& p);

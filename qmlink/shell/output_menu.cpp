@@ -14,11 +14,11 @@ namespace {
 // open (an error has closed it, and abandoned the run, otherwise).
 void EndOutput(Program& p) {
   const ReportState& r = p.report;
-  if (r.printerOutput && r.channel.end() == OutputChannel::End::Printer) {
+  if (r.printerOutput && r.channel.end == ChannelEnd::Printer) {
     SendPrinterCode(p, p.printerSetup.printerEndCode);
     SendPrinterCode(p, p.printerSetup.printerEndCode2);
     SendPrinterCode(p, p.printerSetup.condensedOffCode);
-    p.report.channel.flush();
+    OutputChannel(p.report.channel).flush();
   }
 }
 
@@ -35,7 +35,7 @@ void OutputAction(Program& p, int choice) {
 
 void NewPage(Program& p) {
   PageEject(p);
-  p.report.channel.flush();
+  OutputChannel(p.report.channel).flush();
   ClearPromptLines(p, p.layout.bottomRow);
   Pause(p, 250);
   Print(p, p.message(230));
@@ -47,7 +47,7 @@ void OutputMenu(Program& p) {
   ReportState& r = p.report;
   r.outputAborted = false;
   // What the last action left for the printer goes out before the operator is asked again.
-  r.channel.flush();
+  OutputChannel(r.channel).flush();
   MenuEntry(p, kOutputMenu);
   DrawMenu(p, 85, 94, r.extraOutputItem);
   for (;;) {
@@ -87,7 +87,8 @@ void OutputMenu(Program& p) {
 
 void AfterOutput(Program& p, int choice) {
   ReportState& r = p.report;
-  r.channel.flush();
+  OutputChannel out(r.channel);
+  out.flush();
   if (!r.outputAborted && (!r.printerOutput || choice == 4)) WaitEnter(p);
   if (r.printerOutput) {
     // Two lines of paper between two outputs, unless a new page has just begun.
@@ -95,8 +96,8 @@ void AfterOutput(Program& p, int choice) {
     if (r.pageEjected) {
       r.pageLinesUsed -= 2;
     } else {
-      r.channel.control('\n');
-      r.channel.lineEnd();
+      out.control('\n');
+      out.newLine();
     }
   }
   throw MenuTransfer{kOutputMenu};

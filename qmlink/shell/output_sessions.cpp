@@ -36,20 +36,20 @@ void CentredNotice(Program& p, int messageNumber) {
 
 }  // namespace
 
-void ChooseAnotherPrinterSetup(Program& p) {
+std::string ChooseAnotherPrinterSetup(Program& p) {
   const ListAnswer chosen = ListDataFiles(p, FileList::PrinterSetupFiles);
   if (chosen.empty()) {
     ClearScreen(p);
     throw MenuTransfer{kDataOutputMenu};
   }
-  if (!chosen.picked.empty()) {
-    p.currentFileName = chosen.picked;  // the listed file, whatever its name
-  } else {
+  std::string fileName = chosen.picked;  // the listed file, whatever its name
+  if (fileName.empty()) {
     const SplitName split = TypedFileName(p, chosen.typed);
     p.dataPath = split.dataPath;
-    p.currentFileName = split.baseName + ".PRN";
+    fileName = split.baseName + ".PRN";
   }
   ClearScreen(p);
+  return fileName;
 }
 
 void PrinterSession(Program& p) {
@@ -74,7 +74,7 @@ void PrinterSession(Program& p) {
   SendPrinterCode(p, s.printerStartCode);
   SendPrinterCode(p, s.pitch12Code);
   SendPrinterCode(p, s.condensedOnCode);
-  r.channel.text(" ");
+  OutputChannel(r.channel).text(" ");
   throw MenuTransfer{kOutputMenu};
 }
 

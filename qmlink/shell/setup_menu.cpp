@@ -17,8 +17,7 @@ namespace {
 void WriteIfChanged(Program& p) {
   if (!p.setupChanged) return;
   p.setupWriteFailed = true;  // until the write succeeds
-  p.currentFileName = kProgramSetupFile;
-  WriteProgramSetup(p.os.files, p.setup);
+  ConcerningFile(kProgramSetupFile, [&] { WriteProgramSetup(p.os.files, p.setup); });
   p.setupChanged = false;
   p.setupWriteFailed = false;
 }
@@ -84,9 +83,10 @@ void SetupMenu(Program& p) {
   CloseAllChannels(p);
   DrawMenu(p, 31, 39, 94);
   for (;;) {
-    ReadMenuKey(p);
-    if (p.menu.menuChoice >= 1 && p.menu.menuChoice <= 8) SetupAction(p, p.menu.menuChoice);
-    if (p.menu.menuKey == "9") LeaveSetupMenu(p);
+    const std::string key = ReadMenuKey(p);
+    const int choice = KeyValue(key);
+    if (choice >= 1 && choice <= 8) SetupAction(p, choice);
+    if (key == "9") LeaveSetupMenu(p);
     Beep(p);
   }
 }

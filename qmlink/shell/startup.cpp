@@ -56,9 +56,8 @@ std::vector<std::string> WrapAtBlanks(const std::string& text, std::size_t width
 }  // namespace
 
 void InitDefaults(Program& p) {
-  p.field.fieldKind = FieldKind::Text;
   p.layout = ComputeLayout(p.setup);
-  p.data.dataSetName = "None";
+  p.data.dataSetName = kNoDataSetName;
   p.setupChanged = false;
   p.console.promptExtraLines = 0;
   p.data.idText2 = p.setup.defaultIdText2;
@@ -73,25 +72,26 @@ void StartUp(Program& p) {
   // And a printer run into a file of its own, killed before its end.
   p.os.printer.removeLeftovers();
   try {
-    p.currentFileName = kProgramSetupFile;
-    p.programSetupCheck = kProgramSetupItems;
-    p.setupCheckRead = ReadProgramSetup(p.os.files, p.setup);
-    if (p.setupCheckRead != p.programSetupCheck) throw RunTimeError(kBadDataFile);
-    InitDefaults(p);
-    // So may a save or an export into the data directory have done.
-    p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.dataFileExtension);
-    p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.exportFileExtension);
-    p.comOpenString = ComOpenText(p.setup);
-    try {
-      ProbeDisplay(p);
-    } catch (const RunTimeError& e) {
-      if (e.number != kRefusedRequest) throw;
-      p.setup.colourDisplay = 0;
-      p.setup.normalColour = 7;
-    }
-    p.screen.resize(screenDimension(p.setup.screenRows, 100), screenDimension(p.setup.screenWidth, 255));
-    ClearScreen(p);
-    ShowTitle(p);
+    // Until the language file is opened, a failure is the setup file's: the
+    // start-up's message and advice name it.
+    ConcerningFile(kProgramSetupFile, [&] {
+      if (ReadProgramSetup(p.os.files, p.setup) != kProgramSetupItems) throw RunTimeError(kBadDataFile);
+      InitDefaults(p);
+      // So may a save or an export into the data directory have done.
+      p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.dataFileExtension);
+      p.os.files.removeLeftovers(p.dataPath + "*" + p.setup.exportFileExtension);
+      p.comOpenString = ComOpenText(p.setup);
+      try {
+        ProbeDisplay(p);
+      } catch (const RunTimeError& e) {
+        if (e.number != kRefusedRequest) throw;
+        p.setup.colourDisplay = 0;
+        p.setup.normalColour = 7;
+      }
+      p.screen.resize(screenDimension(p.setup.screenRows, 100), screenDimension(p.setup.screenWidth, 255));
+      ClearScreen(p);
+      ShowTitle(p);
+    });
     LoadLanguageFile(p, p.setup.languageFile);
   } catch (const RunTimeError& e) {
     StartUpFailure(p, e);
@@ -110,13 +110,13 @@ void StartUpQuestions(Program& p) {
 void StartUpFailure(Program& p, const RunTimeError& e) {
   std::vector<std::string> lines;
   if (e.number == kBadDataFile)
-    lines = {"Error in diskfile: " + p.currentFileName, "", "Refer to the QM-7 manual for instructions."};
+    lines = {"Error in diskfile: " + e.fileName, "", "Refer to the QM-7 manual for instructions."};
   else
     lines = {"Error encountered during program setup.", "",
              "Copy the the files from the origional QM-7 Program Diskette."};
-  if (!p.currentFileName.empty()) {
+  if (!e.fileName.empty()) {
     lines.emplace_back();
-    for (std::string& line : StartUpFileAdvice(p.currentFileName, static_cast<ErrorNumber>(e.number),
+    for (std::string& line : StartUpFileAdvice(e.fileName, static_cast<ErrorNumber>(e.number),
                                                p.os.files.workingDirectory()))
       lines.push_back(std::move(line));
   }

@@ -224,11 +224,7 @@ int KeyValue(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
 }
 
-const std::string& ReadMenuKey(Program& p) {
-  p.menu.menuKey = WaitKey(p);
-  p.menu.menuChoice = KeyValue(p.menu.menuKey);
-  return p.menu.menuKey;
-}
+std::string ReadMenuKey(Program& p) { return WaitKey(p); }
 
 void Print(Program& p, std::string_view text) { p.screen.write(text); }
 

@@ -41,9 +41,9 @@ int PollAnswer(Program& p, std::initializer_list<std::string_view> answers);
 bool AskToEnd(Program& p);
 // The numeric value of a menu key: a digit gives 0 to 9, every other key 0.
 int KeyValue(const std::string& key);
-// A menu's key: waits for one (type-ahead discarded) and keeps it as menuKey,
-// its digit value as menuChoice.
-const std::string& ReadMenuKey(Program& p);
+// A menu's key: waits for one (type-ahead discarded) and returns it; KeyValue
+// gives its digit value.
+std::string ReadMenuKey(Program& p);
 
 // The column at which `text` starts when centred on the screen's centre
 // column (the nearest whole number, a half to the even neighbour).

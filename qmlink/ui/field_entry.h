@@ -28,11 +28,8 @@ struct FieldOptions {
   FieldOptions picking(ListView& view) const { return {shown, keepShown, zeroAllowed, &view}; }
 };
 
-// The field of the kind and length in p.field at the cursor; returns the
-// accepted entry. A validated entry puts field.fieldKind back to text.
-std::string EditField(Program& p, const FieldOptions& options = {});
-
-// One question's field at the cursor. Returns the entry.
+// One question's field of `kind` and `maxLength` characters at the cursor;
+// returns the accepted entry.
 std::string AskField(Program& p, FieldKind kind, int maxLength, const FieldOptions& options = {});
 
 // A number field with room for nine characters (numbers of the data screens);

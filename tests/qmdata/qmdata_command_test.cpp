@@ -19,6 +19,7 @@
 #include "data/analyses.h"
 #include "data/config_block_decoding.h"
 #include "data/data_file.h"
+#include "data/dataset.h"
 #include "data/export_file.h"
 #include "reports/analysis_reports.h"
 #include "unit/reports/report_fixture.h"
@@ -205,8 +206,11 @@ TEST_F(QmdataCommand, TimeColumnFollowsTheChosenMoment) {
   }
 }
 
-// info's average is the figure of the whole-data-set report.
-TEST_F(QmdataCommand, InfoAverageIsTheWholeDataSetReportFigure) {
+// info and the whole-data-set report take the average from the same
+// function; this shows that info writes its figure as the report does (the
+// report's decimals and rounding), not that the figure is right: the next
+// test works that out by hand.
+TEST_F(QmdataCommand, InfoWritesTheAverageAsTheWholeDataSetReportDoes) {
   for (const SetCase& c : kSets) {
     SCOPED_TRACE(c.name);
     const qm::DataSet sent = SentDataSet(c);
@@ -226,6 +230,30 @@ TEST_F(QmdataCommand, InfoAverageIsTheWholeDataSetReportFigure) {
     EXPECT_NE(r.out.find("average: " + figure.substr(0, figure.find_first_not_of("0123456789.-"))), std::string::npos)
         << r.out << figure;
     EXPECT_NE(r.out.find("readings: " + std::to_string(c.count) + "\n"), std::string::npos) << r.out;
+  }
+}
+
+// info's average against figures worked out by hand, on a one-byte
+// instrument of 0.125 units a count (full scale 25 over 200 counts).
+TEST_F(QmdataCommand, InfoAverageIsTheMeanOfTheKeptReadings) {
+  const struct {
+    const char* what;
+    std::vector<int> counts;
+    std::string average;
+  } cases[] = {
+      // (8 + 16 + 24 + 40) / 4 = 22 counts: 2.75, to the two decimals of the readings.
+      {"all kept", {8, 16, 24, 40}, "average: 2.75 PPM (0 readings left out)"},
+      // 255 is over range and takes the 100 after it along: (8 + 16 + 24 + 32) / 4 = 20 counts.
+      {"over range", {8, 16, 255, 100, 24, 32}, "average: 2.50 PPM (2 readings left out)"},
+      {"nothing kept", {255, 8}, "average: none (2 readings left out)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qm::DataSet sent = SentDataSet({"hand", 81, 1, 10, static_cast<int>(c.counts.size()), 0, {}});
+    for (std::size_t i = 0; i < c.counts.size(); ++i) sent.readings[i] = static_cast<std::int16_t>(c.counts[i]);
+    const CommandRun r = qmdata("info " + file("HAND.DAT", qm::FormatDataFile(sent)).string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.average + "\n"), std::string::npos) << r.out;
   }
 }
 

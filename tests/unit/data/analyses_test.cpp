@@ -2,6 +2,7 @@
 // averages and their shares, the moving window's extremes and ties, and the
 // chart scale's counts.
 #include "data/analyses.h"
+#include "data/dataset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "data/config_block_decoding.h"
+#include "data/dataset.h"
 
 #include <gtest/gtest.h>
 

@@ -84,7 +84,7 @@ struct Row {
     return *this;
   }
   Row& then(const std::string& text) { return at(last() + 1, text); }
-  // A typed field of EditField: "{" one column left of the cursor, then the
+  // A typed field of AskField: "{" one column left of the cursor, then the
   // bar and "}". Column 0 means the cursor stands right after the text.
   Row& field(int column, int width) {
     if (column == 0) column = last() + 1;

@@ -111,7 +111,7 @@ TEST(ConfigBlock, NoReadingsIsRefusedOutsideTheLiveDisplay) {
 TEST(ConfigBlock, RawDumpShowsTheBlockUntilEnter) {
   BlockFixture f;
   for (int i = 0; i < kConfigBlockLength; ++i) f.p.data.configBlock[static_cast<size_t>(i)] = i * 7;
-  f.p.rawDumpMode = true;
+  f.p.link.rawDumpOwed = true;
   // With no key the dump stays on screen.
   EXPECT_THROW(f.check(), fake::ScriptExhausted);
   auto columns = [](int first, int last) {
@@ -126,11 +126,11 @@ TEST(ConfigBlock, RawDumpShowsTheBlockUntilEnter) {
   EXPECT_EQ(f.row(2), columns(10, 19));
   EXPECT_EQ(f.row(3), columns(20, 29));
   EXPECT_EQ(f.row(4), columns(30, 33));
-  EXPECT_TRUE(f.p.rawDumpMode);
+  EXPECT_TRUE(f.p.link.rawDumpOwed);
 
   f.os.keys.press("\r");
   EXPECT_TRUE(f.check());
-  EXPECT_FALSE(f.p.rawDumpMode);
+  EXPECT_FALSE(f.p.link.rawDumpOwed);
   EXPECT_EQ(f.row(1), "");
   EXPECT_EQ(f.p.data.readingCount, 0);  // nothing of the block was taken
 }

@@ -258,7 +258,7 @@ TEST_F(ChartTest, APageChangeRepeatsTheHeading) {
   EXPECT_EQ(lines[5 + 20], Ruler("_", "|", "_", false));
   EXPECT_EQ(lines[5 + 21].substr(0, 9), "  0:02:50");
   EXPECT_EQ(p.report.pageLinesUsed, 5 + 14);
-  EXPECT_EQ(p.report.channel.lineWidth(), 80);
+  EXPECT_EQ(OutputChannel(p.report.channel).lineWidth(), 80);
 }
 
 // The screen pauses on the row above the last one; the stop key ends the

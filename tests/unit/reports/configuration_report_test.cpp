@@ -135,7 +135,7 @@ TEST_F(ConfigurationReportTest, StartsANewPageWhenItDoesNotFit) {
   printerOutput();
   p.report.pageLinesUsed = 50;
   ConfigurationReport(p);
-  p.report.channel.flush();
+  OutputChannel(p.report.channel).flush();
   EXPECT_EQ(os.printer.bytes.substr(0, 1), "\f");
   EXPECT_EQ(p.report.pageLinesUsed, 22);
   EXPECT_TRUE(p.report.pageEjected);

@@ -6,7 +6,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/runtime_error.h"
 #include "platform/screen_buffer.h"
-#include "records/report_state.h"
+#include "reports/output_channel.h"
 #include "unit/config/error_number.h"
 
 namespace qm {
@@ -25,7 +25,8 @@ struct PrinterChannel {
     return printer.bytes;
   }
   fake::FakePrinter printer;
-  OutputChannel channel;
+  ChannelState state;
+  OutputChannel channel{state};
 };
 
 // The line rule on a 10-character printer line; items are written in order.
@@ -71,7 +72,7 @@ TEST(OutputChannel, ControlsAndCodesCountNoColumn) {
   out.channel.control('\f');
   out.channel.text("efghij");
   out.channel.text("klm");
-  out.channel.lineEnd();
+  out.channel.newLine();
   out.channel.text("\x81\xdb\xf9");  // code page 437 bytes go out as they are
   EXPECT_EQ(out.sent(), "abcd\x1b\x45\fefghij\r\nklm\r\n\x81\xdb\xf9");
   EXPECT_EQ(out.channel.column(), 3);
@@ -89,7 +90,8 @@ TEST(OutputChannel, LaidOutItemsAsOneByOne) {
   out.channel.text("ghij");
   EXPECT_EQ(out.sent(), "abcd\x1b\x45" "efghij\r\n");
   ScreenBuffer screen(25, 80);
-  OutputChannel channel;
+  ChannelState state;
+  OutputChannel channel(state);
   channel.openScreen(screen, 80);
   EXPECT_EQ(channel.room(), 0);
 }
@@ -118,7 +120,7 @@ TEST(OutputChannel, RowWidthComesBackAfterAnError) {
               EXPECT_EQ(out.channel.lineWidth(), 400);
               for (;;) {
                 out.channel.text(std::string(300, 'a'));
-                out.channel.lineEnd();
+                out.channel.newLine();
               }
             }),
             kOutOfPaper);
@@ -130,14 +132,14 @@ TEST(OutputChannel, RowWidthComesBackAfterAnError) {
 TEST(OutputChannel, PrinterGetsWholeLinesInChunks) {
   PrinterChannel out(80);
   out.channel.text("  label____value");
-  out.channel.lineEnd();
+  out.channel.newLine();
   out.channel.control('\n');
   out.channel.code("\x1b");
   EXPECT_TRUE(out.printer.writes.empty());
   const std::string line(78, 'x');
   while (out.printer.writes.empty()) {
     out.channel.text(line);
-    out.channel.lineEnd();
+    out.channel.newLine();
   }
   ASSERT_EQ(out.printer.writes.size(), 1u);
   const std::string& chunk = out.printer.writes[0];
@@ -154,9 +156,10 @@ TEST(OutputChannel, PrinterGetsWholeLinesInChunks) {
 }
 
 TEST(OutputChannel, AClosedChannelIsError52) {
-  OutputChannel channel;
+  ChannelState state;
+  OutputChannel channel(state);
   EXPECT_EQ(ErrorNumberOf([&] { channel.text("x"); }), kBadFileNumber);
-  EXPECT_EQ(ErrorNumberOf([&] { channel.lineEnd(); }), kBadFileNumber);
+  EXPECT_EQ(ErrorNumberOf([&] { channel.newLine(); }), kBadFileNumber);
   EXPECT_EQ(ErrorNumberOf([&] { channel.control('\f'); }), kBadFileNumber);
 }
 
@@ -164,7 +167,7 @@ TEST(OutputChannel, PrinterFailureReachesTheCaller) {
   PrinterChannel out(10);
   out.printer.failWrite = kOutOfPaper;
   out.channel.text("abc");
-  out.channel.lineEnd();
+  out.channel.newLine();
   EXPECT_EQ(ErrorNumberOf([&] { out.channel.flush(); }), kOutOfPaper);
 }
 
@@ -172,7 +175,8 @@ TEST(OutputChannel, PrinterFailureReachesTheCaller) {
 // ends with exactly one move to the next row, never a blank row.
 TEST(OutputChannel, ScreenLineAsWideAsTheScreenMovesOneRow) {
   ScreenBuffer screen(25, 80);
-  OutputChannel channel;
+  ChannelState state;
+  OutputChannel channel(state);
   channel.openScreen(screen, 80);
   channel.text(std::string(30, 'a'));
   channel.text(std::string(50, 'b'));
@@ -190,7 +194,8 @@ TEST(OutputChannel, ScreenLineAsWideAsTheScreenMovesOneRow) {
 // screen's automatic line end.
 TEST(OutputChannel, ScreenIgnoresPrinterOnlyOutput) {
   ScreenBuffer screen(25, 80);
-  OutputChannel channel;
+  ChannelState state;
+  OutputChannel channel(state);
   channel.openScreen(screen, 80);
   channel.text("ab");
   channel.code("\x1b\x45");

@@ -33,7 +33,7 @@ TEST(ReservePageLines, PrinterFeedsAPageMoreThanHalfUsed) {
     f.p.report.pageEjected = !c.feed;
     f.p.report.screenPaused = true;
     ReservePageLines(f.p, c.block, c.following);
-    f.p.report.channel.flush();
+    OutputChannel(f.p.report.channel).flush();
     EXPECT_EQ(f.os.printer.bytes, c.feed ? "\f" : "") << c.what;
     EXPECT_EQ(f.p.report.pageEjected, c.feed) << c.what;
     EXPECT_EQ(f.p.report.pageLinesUsed, c.usedAfter) << c.what;
@@ -44,10 +44,10 @@ TEST(ReservePageLines, PrinterFeedsAPageMoreThanHalfUsed) {
 TEST(ReservePageLines, PageEjectStartsTheCountAgain) {
   ReportFixture f;
   f.printerOutput();
-  f.p.report.channel.text("x");
+  OutputChannel(f.p.report.channel).text("x");
   f.p.report.pageLinesUsed = 50;
   PageEject(f.p);
-  f.p.report.channel.flush();
+  OutputChannel(f.p.report.channel).flush();
   EXPECT_EQ(f.os.printer.bytes, "x\f");  // no line end with it
   EXPECT_EQ(f.p.report.pageLinesUsed, 0);
 }

@@ -71,7 +71,7 @@ TEST_F(ReportTextsTest, PaperGetsBlanksForTheTextsAndTheCodesOfTheSetup) {
   p.printerSetup.printerPageLines = 200;  // no page of its own for a report
   SendPrinterCode(p, "027,064,015");  // ESC @, SI
   ConfigurationReport(p);
-  p.report.channel.flush();
+  OutputChannel(p.report.channel).flush();
   const size_t formFeed = os.printer.bytes.size();
   PageEject(p);
   PrintTable(p);

@@ -28,7 +28,7 @@ struct ReportFixture : ProgramFixture {
   // The printed lines, each without its CR LF; what follows the last line
   // end is the last element.
   std::vector<std::string> printedLines() {
-    p.report.channel.flush();
+    OutputChannel(p.report.channel).flush();
     std::vector<std::string> lines;
     const std::string& bytes = os.printer.bytes;
     size_t start = 0;

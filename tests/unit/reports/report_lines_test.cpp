@@ -56,7 +56,7 @@ TEST(PrintTitle, ScreenOnlyFormLeavesTheChannelAlone) {
   EXPECT_EQ(f.p.screen.at(5, 33).bg, f.p.setup.reverseColour);
   EXPECT_EQ(f.p.screen.cursorRow(), 6);  // no blank line follows
   EXPECT_EQ(f.row(12), "");  // no printing notice
-  f.p.report.channel.flush();
+  OutputChannel(f.p.report.channel).flush();
   EXPECT_EQ(f.os.printer.bytes, "");
 }
 
@@ -81,7 +81,7 @@ TEST(ReportLines, CountsBelowOneWriteNoFillerAndEndTheLineOnce) {
     ReportFixture f;
     f.printerOutput();
     LabelLine(f.p, c.label, c.value, Filler::Leader);
-    f.p.report.channel.text("next");
+    OutputChannel(f.p.report.channel).text("next");
     std::vector<std::string> expected = c.lines;
     expected.push_back("next");
     EXPECT_EQ(f.printedLines(), expected) << c.what;
@@ -148,15 +148,15 @@ TEST(ReportText, ControlBytesPrintAsBlanksAndStayOnTheScreen) {
   ReportFixture paper;
   paper.printerOutput();
   {
-    const OutputChannel::RowWidth wide(paper.p.report.channel);
-    ReportText(paper.p.report.channel, every);
-    paper.p.report.channel.lineEnd();
+    const OutputChannel::RowWidth wide(OutputChannel(paper.p.report.channel));
+    ReportText(OutputChannel(paper.p.report.channel), every);
+    OutputChannel(paper.p.report.channel).newLine();
   }
   EXPECT_EQ(paper.printedLines(), (std::vector<std::string>{printed, ""}));
 
   ReportFixture screen;
   screen.screenOutput();
-  ReportText(screen.p.report.channel, every);
+  ReportText(OutputChannel(screen.p.report.channel), every);
   for (int r = 0; r < 3; ++r)
     EXPECT_EQ(screen.p.screen.rowText(r + 1), every.substr(80 * static_cast<size_t>(r), 80)) << r;
   EXPECT_EQ(screen.p.screen.rowText(4).substr(0, 16), every.substr(240));

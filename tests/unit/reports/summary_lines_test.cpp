@@ -59,12 +59,12 @@ TEST(SendPrinterCode, GoesOutOnlyWhenPrinting) {
   SendPrinterCode(f.p, "027,069");
   EXPECT_EQ(f.row(1), "");
   f.printerOutput();
-  f.p.report.channel.text("ab");
+  OutputChannel(f.p.report.channel).text("ab");
   SendPrinterCode(f.p, "027,069");
   SendPrinterCode(f.p, "");
-  f.p.report.channel.text("c");
+  OutputChannel(f.p.report.channel).text("c");
   EXPECT_EQ(f.printedLines(), (std::vector<std::string>{"ab\x1b\x45" "c"}));
-  EXPECT_EQ(f.p.report.channel.column(), 3);  // code bytes take no column
+  EXPECT_EQ(OutputChannel(f.p.report.channel).column(), 3);  // code bytes take no column
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(TableTest, PrinterRowEndsFollowTheLineWidth) {
     std::vector<std::string> expected = {Title(), " ", Heading1(), Heading2()};
     expected.insert(expected.end(), c.rows.begin(), c.rows.end());
     EXPECT_EQ(f.printedLines(), expected) << c.lineWidth;
-    EXPECT_EQ(f.p.report.channel.lineWidth(), 80) << c.lineWidth;
+    EXPECT_EQ(OutputChannel(f.p.report.channel).lineWidth(), 80) << c.lineWidth;
     EXPECT_EQ(f.p.report.pageLinesUsed, 6) << c.lineWidth;  // the heading and two rows
   }
 }

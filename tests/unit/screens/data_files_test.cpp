@@ -25,6 +25,16 @@ namespace {
 using testing::ErrorNumberOf;
 using Readings = std::vector<std::int16_t>;
 
+// The run-time error that f raises (number 0 when it raises none).
+RunTimeError ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RunTimeError& e) {
+    return e;
+  }
+  return RunTimeError(static_cast<ErrorNumber>(0));
+}
+
 // A program after start-up holding a data set of its own ("HELD", with an
 // offset), the data directory DATA\.
 struct DataFilesFixture : test::ProgramFixture {
@@ -77,7 +87,7 @@ TEST(LoadDataSet, ReadsTheFileWithoutOffsetAndTakesItsBaseName) {
   EXPECT_FALSE(d.windowMarksValid);
   EXPECT_FALSE(d.customChartScale);
   EXPECT_EQ(f.p.dataPath, "B:\\LOGS\\");  // for the operations that follow
-  EXPECT_EQ(f.p.currentFileName, "B:\\LOGS\\RUN1.DAT");
+  EXPECT_EQ(f.os.files.reads.back(), "B:\\LOGS\\RUN1.DAT");
 }
 
 TEST(LoadDataSet, AFailedLoadLeavesTheDataSetAsItWas) {
@@ -154,8 +164,9 @@ TEST_F(LoadFromHost, WhatIsNoDataFileIsNotFoundOrABadDataFile) {
   const DataSet before = p.data;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ErrorNumberOf([&] { LoadDataSet(p, c.name); }), c.error);
-    EXPECT_EQ(p.currentFileName, "C:\\DATA\\" + std::string(c.name) + ".DAT");  // the file the message names
+    const RunTimeError e = ErrorOf([&] { LoadDataSet(p, c.name); });
+    EXPECT_EQ(e.number, c.error);
+    EXPECT_EQ(e.fileName, "C:\\DATA\\" + std::string(c.name) + ".DAT");  // the file the message names
     ExpectSameDataSet(p.data, before);
   }
 }
@@ -276,8 +287,9 @@ TEST(ListDataFiles, ListsEighteenColumnsAnEntryAndTheFreeBytes) {
 TEST(ListDataFiles, NoMatchingNameIsFileNotFoundForThePattern) {
   DataFilesFixture f;
   f.file("DATA\\NOTES.TXT") = "";
-  EXPECT_EQ(ErrorNumberOf([&] { ListDataFiles(f.p, FileList::DataFiles); }), kFileNotFound);
-  EXPECT_EQ(f.p.currentFileName, "DATA\\*.DAT");
+  const RunTimeError e = ErrorOf([&] { ListDataFiles(f.p, FileList::DataFiles); });
+  EXPECT_EQ(e.number, kFileNotFound);
+  EXPECT_EQ(e.fileName, "DATA\\*.DAT");
 }
 
 TEST(ListDataFiles, PrinterSetupModeListsThePrinterFilesAndReturnsAnEmptyAnswer) {
@@ -433,7 +445,7 @@ TEST(AskFromList, ALongOrDottedNameIsHighlightedWholeAndLoadsItsFile) {
       EXPECT_EQ(seen.at(1, col).bg == reverse, col >= c.column && col < c.column + c.width) << col;
     EXPECT_EQ(chosen.picked, c.file);
     LoadDataSet(f.p, chosen);
-    EXPECT_EQ(f.p.currentFileName, c.file);
+    EXPECT_EQ(f.os.files.reads.back(), c.file);
     EXPECT_EQ(f.p.data.dataSetName, c.name);
     EXPECT_EQ(f.p.data.readings, (Readings{12, -7, 200, 0}));
     EXPECT_EQ(f.p.dataPath, "DATA\\");
@@ -449,7 +461,7 @@ TEST(AskFromList, ATypedDottedNameKeepsTheTypedRules) {
   const ListAnswer chosen = ListDataFiles(f.p, FileList::DataFiles);
   EXPECT_EQ(chosen.typed, "TWO.DOTS");
   LoadDataSet(f.p, chosen);
-  EXPECT_EQ(f.p.currentFileName, "DATA\\TWO.DAT");
+  EXPECT_EQ(f.os.files.reads.back(), "DATA\\TWO.DAT");
   EXPECT_EQ(f.p.data.dataSetName, "TWO");
 }
 

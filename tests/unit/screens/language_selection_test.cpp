@@ -79,7 +79,7 @@ TEST(SelectLanguage, LettersAndThePointerChooseTheLanguage) {
     PressKeys(f.os.keys, c.keys);
     EXPECT_TRUE(f.run());
     EXPECT_EQ(f.os.keys.pending(), 0u);
-    EXPECT_EQ(f.p.currentFileName, "QM7" + c.code + ".TXT");
+    EXPECT_EQ(f.os.files.reads.back(), "QM7" + c.code + ".TXT");
     EXPECT_EQ(f.p.setup.languageFile, "QM7" + c.code + ".TXT");
     EXPECT_EQ(f.p.message(31), c.code);  // loaded at once
     EXPECT_TRUE(f.p.setupChanged);

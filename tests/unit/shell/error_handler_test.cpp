@@ -23,7 +23,6 @@ struct HandlerFixture : ProgramFixture {
   HandlerFixture() {
     p.handler.errorHandler = ErrorHandler;
     p.menu.currentMenu = kOutputMenu;
-    p.currentFileName = "DATA\\RUN1.DAT";
     p.dataPath = "DATA\\";
     p.data.dataSetName = "RUN1";
     p.setup.comPort = "COM1:";
@@ -37,8 +36,11 @@ struct HandlerFixture : ProgramFixture {
     return handle(RunTimeError(static_cast<ErrorNumber>(number), location), step);
   }
   bool handle(const RunTimeError& error, Step step) {
+    RunTimeError concerning = error;
+    if (concerning.fileName.empty()) concerning.fileName = file;
     try {
-      resumed = ErrorHandler(p, error, step);
+      // The wake-up hands the read's serial open text, every other step its own.
+      resumed = ErrorHandler(p, concerning, step, step == Step::WakeUp ? p.comOpenString : opened);
       return false;
     } catch (const MenuTransfer& to) {
       transfer = to;
@@ -59,6 +61,8 @@ struct HandlerFixture : ProgramFixture {
   }
   MenuTransfer transfer{};
   Resume resumed{};
+  std::string file = "DATA\\RUN1.DAT";  // the file the handled errors concern
+  std::string opened;                    // what the failed step opens
 };
 
 struct Rule {
@@ -218,7 +222,7 @@ TEST(ErrorHandler, WriteProtectedAndNotReadyNameTheDriveOfTheFailedFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     HandlerFixture f;
-    f.p.currentFileName = c.file;
+    f.file = c.file;
     f.p.dataPath = "E:\\LOGS\\";  // the data directory's drive is not the one named
     ASSERT_TRUE(f.handle(c.number));
     EXPECT_EQ(f.row(1), c.row);
@@ -247,10 +251,10 @@ TEST(ErrorHandler, RetryRulesReturnToTheFailingStep) {
 TEST(ErrorHandler, MissingLanguageFileFallsBackToTheLanguageInUse) {
   HandlerFixture f;
   f.p.setup.languageFile = "QM7ENG.TXT";
-  f.p.currentFileName = "QM7FRN.TXT";
+  f.opened = "QM7FRN.TXT";
   EXPECT_FALSE(f.handle(53, 1, Step::OpeningLanguageFile));
   EXPECT_EQ(f.resumed, Resume::TryAgain);
-  EXPECT_EQ(f.p.currentFileName, "QM7ENG.TXT");
+  EXPECT_EQ(f.opened, "QM7ENG.TXT");
   EXPECT_EQ(f.row(25), "M57");
   EXPECT_EQ(f.os.clock.now.count(), 100 + 1000);  // the Beep, then a second
 }
@@ -259,7 +263,7 @@ TEST(ErrorHandler, BadCountReloadsTheLanguageInUseAndNamesTheFile) {
   HandlerFixture f;
   f.p.setup.languageFile = "QM7ENG.TXT";
   f.p.messages.entries[108] = "garbled";
-  f.p.currentFileName = "SETUP.PRN";
+  f.file = "SETUP.PRN";
   ASSERT_TRUE(f.handle(80));
   EXPECT_EQ(f.row(1), "M108: SETUP.PRN");
 }
@@ -289,7 +293,7 @@ TEST(ErrorHandler, AFailureInsideARecoveryGivesTheGeneralReportAndTheMainMenu) {
   HandlerFixture f;
   f.p.setup.languageFile = "QM7ENG.TXT";
   f.os.files.files["QM7ENG.TXT"] = "bad\r\n";  // the reload for error 80 fails too
-  f.p.currentFileName = "SETUP.PRN";
+  f.file = "SETUP.PRN";
   try {
     f.handle(80);
     FAIL() << "the failed reload was not reported";

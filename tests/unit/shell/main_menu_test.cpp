@@ -67,7 +67,7 @@ TEST(MainMenu, KeysWithoutAnActionBeepAndLeaveTheMenuAsDrawn) {
   EXPECT_FALSE(f.runUntilScriptEnds());
   EXPECT_EQ(f.beeps(), 4);
   EXPECT_EQ(f.row(25), "M12");
-  EXPECT_FALSE(f.p.rawDumpMode);
+  EXPECT_FALSE(f.p.link.rawDumpOwed);
 }
 
 TEST(MainMenu, ServiceKeysSetTheRawDumpAndTheInversionAndReadTheInstrument) {
@@ -77,7 +77,7 @@ TEST(MainMenu, ServiceKeysSetTheRawDumpAndTheInversionAndReadTheInstrument) {
     f.os.keys.press(std::string("0") + key + "\r\r");  // no instrument answers: the read times out
     EXPECT_FALSE(f.runUntilScriptEnds());
     EXPECT_EQ(f.os.serial.opens, 2);
-    EXPECT_TRUE(f.p.rawDumpMode);  // still set for the next read
+    EXPECT_TRUE(f.p.link.rawDumpOwed);  // still set for the next read
     EXPECT_EQ(f.p.setup.invertReceivedBytes, key[0] == '5' ? -1 : 0);
     EXPECT_EQ(f.beeps(), 1);
     EXPECT_EQ(f.row(25), "M12");

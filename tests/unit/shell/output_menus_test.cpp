@@ -282,6 +282,20 @@ TEST(PrinterRun, AWrongItemCountNamesTheFileAndPrintsNothing) {
   EXPECT_EQ(f.os.printer.openedPort, "");
 }
 
+// The file named in place of a missing SETUP.PRN is the one whose count is
+// checked, and the one the message names.
+TEST(PrinterRun, AWrongItemCountInTheFileChosenInsteadNamesThatFile) {
+  OutputFixture f;
+  f.os.files.files.erase("SETUP.PRN");
+  f.os.files.files["OFFICE.PRN"] = FormatPrinterSetup(CodedPrinter(), 16);
+  f.os.files.files["QM7ENG.TXT"] = test::LanguageFileText();
+  f.p.setup.languageFile = "QM7ENG.TXT";
+  f.os.keys.press("2office\r");
+  EXPECT_EQ(f.run(), kDataOutputMenu);
+  EXPECT_EQ(f.row(1), "M108: OFFICE.PRN");
+  EXPECT_EQ(f.os.printer.openedPort, "");
+}
+
 // Without SETUP.PRN the operator picks another printer setup file from the
 // list of those in the working directory; an empty answer gives up.
 TEST(PrinterRun, AMissingPrinterSetupIsReplacedByOneFromTheList) {

@@ -10,7 +10,7 @@
 #include "control.h"
 #include "data/data_file.h"
 #include "screens/data_files.h"
-#include "records/dataset.h"
+#include "data/dataset.h"
 #include "data/export_file.h"
 #include "messages/language_loader.h"
 #include "shell/menus.h"

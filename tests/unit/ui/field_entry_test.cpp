@@ -47,17 +47,14 @@ const EntryCase kCases[] = {
     {Str, 9, false, false, "", "abx\x1b" "de\r", "de", nullptr},
 };
 
-TEST(EditField, ChecksTheEntryAgainstTheFieldKind) {
+TEST(AskField, ChecksTheEntryAgainstTheFieldKind) {
   for (const EntryCase& c : kCases) {
     SCOPED_TRACE(std::string(NameOf(c.kind)) + " '" + c.typed + "'");
     ProgramFixture f;
-    FieldState& field = f.p.field;
-    field.fieldKind = c.kind;
-    field.fieldMaxLength = c.maxLength;
     f.os.keys.type(c.typed);
     f.p.screen.moveCursor(10, 5);
     try {
-      const std::string value = EditField(f.p, {c.fieldDefault, c.keepDefault, c.zeroAllowed});
+      const std::string value = AskField(f.p, c.kind, c.maxLength, {c.fieldDefault, c.keepDefault, c.zeroAllowed});
       ASSERT_NE(c.accepted, nullptr) << "accepted " << value;
       EXPECT_EQ(value, c.accepted);
       EXPECT_EQ(f.beeps(), 0);
@@ -70,27 +67,26 @@ TEST(EditField, ChecksTheEntryAgainstTheFieldKind) {
   }
 }
 
-TEST(EditField, KindGoesBackToTextOnlyAfterAValidatedEntry) {
+// Each field checks by the kind it is asked with, whatever the field before it was.
+TEST(AskField, EachFieldChecksByItsOwnKind) {
   ProgramFixture f;
-  f.p.field.fieldKind = Int;
-  f.p.field.fieldMaxLength = 4;
   f.os.keys.type("\r");
   f.p.screen.moveCursor(10, 5);
-  EditField(f.p, FieldOptions::Keep());
-  EXPECT_EQ(f.p.field.fieldKind, Int);
+  EXPECT_EQ(AskField(f.p, Int, 4, FieldOptions::Keep()), "");
+  f.os.keys.type("ab\r");
+  EXPECT_EQ(AskField(f.p, Str, 4), "ab");  // an integer field would refuse it
   f.os.keys.type("12\r");
-  EditField(f.p);
-  EXPECT_EQ(f.p.field.fieldKind, Str);
+  EXPECT_EQ(AskField(f.p, Int, 4), "12");
+  EXPECT_EQ(f.beeps(), 0);
 }
 
-TEST(EditField, DrawsTheBracketedBarAroundTheDefault) {
+TEST(AskField, DrawsTheBracketedBarAroundTheDefault) {
   ProgramFixture f;
   f.p.setup.reverseColour = 7;
   f.p.setup.backgroundColour = 1;
-  f.p.field.fieldMaxLength = 9;
   f.p.screen.moveCursor(10, 5);
   f.os.keys.type("X");  // typed over the default's first character; then the script ends
-  EXPECT_THROW(EditField(f.p, FieldOptions::Keep("abc")), fake::ScriptExhausted);
+  EXPECT_THROW(AskField(f.p, Str, 9, FieldOptions::Keep("abc")), fake::ScriptExhausted);
   EXPECT_EQ(f.row(10), "   {Xbc      }");
   for (int col = 4; col <= 14; ++col) {
     EXPECT_EQ(f.p.screen.at(10, col).bg, 7) << col;
@@ -110,7 +106,6 @@ struct WideTypingFixture : ProgramFixture {
       p.screen.write(std::string(80, static_cast<char>('0' + r)));
     }
     before = p.screen;
-    p.field.fieldMaxLength = 8;
     p.screen.moveCursor(10, 50);
     os.keys.press(keys);
   }
@@ -121,10 +116,11 @@ struct WideTypingFixture : ProgramFixture {
       if (!(p.screen.at(10, c) == before.at(10, c))) return ::testing::AssertionFailure() << "column " << c;
     return ::testing::AssertionSuccess();
   }
+  static constexpr int kLength = 8;  // the field's characters
   ScreenBuffer before;
 };
 
-TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
+TEST(AskField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
   const std::string forty = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
   const struct {
     const char* what;
@@ -139,7 +135,7 @@ TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WideTypingFixture typing(c.keys);
-    EXPECT_THROW(EditField(typing.p), fake::ScriptExhausted);  // waiting for Enter
+    EXPECT_THROW(AskField(typing.p, Str, WideTypingFixture::kLength), fake::ScriptExhausted);  // waiting for Enter
     std::string row = typing.p.screen.rowText(10).substr(49, 29);
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row, c.shown);
@@ -149,9 +145,9 @@ TEST(EditField, TypingPastTheRowsEndTouchesNothingBeyondIt) {
 
     WideTypingFixture entered(c.keys + "\r");
     if (c.accepted) {
-      EXPECT_EQ(EditField(entered.p), c.accepted);
+      EXPECT_EQ(AskField(entered.p, Str, WideTypingFixture::kLength), c.accepted);
     } else {
-      EXPECT_THROW(EditField(entered.p), fake::ScriptExhausted);  // offered again
+      EXPECT_THROW(AskField(entered.p, Str, WideTypingFixture::kLength), fake::ScriptExhausted);  // offered again
       EXPECT_EQ(entered.beeps(), 1);
     }
     EXPECT_TRUE(entered.besideUnchanged());
