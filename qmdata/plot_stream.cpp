@@ -3,16 +3,29 @@
 #include <plplot.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace qmdata {
 namespace {
 
-// PLplot calls these instead of printing its message and calling exit(), or
-// printing and going on with a picture that lacks what failed.
-int ExitToPlotError(PLCHAR_VECTOR message) { throw PlotError(std::string("the plot failed: ") + message); }
-void AbortToPlotError(PLCHAR_VECTOR message) { throw PlotError(std::string("the plot failed: ") + message); }
+static_assert(std::is_same_v<PLINT, std::int32_t>, "PlotStream keeps PLplot's abort flag as a PLINT");
+
+// PLplot's fatal errors end the process whatever its exit handler does: it
+// calls plend() and exit() once the handler returns, and a handler may not
+// throw, as the exception would cross PLplot's C frames, which keep no
+// cleanup. So the handler only gives the exit status of a failed qmdata
+// run; PLplot prints its own message.
+int FailedRunStatus(PLCHAR_VECTOR) { return 1; }
+
+// The message of an aborted operation from what PLplot wrote for it,
+// "<message>, aborting operation\n" (its banner alone for an empty message).
+std::string AbortMessage(std::string_view written) {
+  constexpr std::string_view kTail = ", aborting operation\n";
+  return written.ends_with(kTail) ? std::string(written.substr(0, written.size() - kTail.size())) : std::string();
+}
 
 // Asked first: PLplot offers a menu on the terminal for a driver it lacks.
 bool DriverInstalled(std::string_view driver) {
@@ -28,13 +41,6 @@ bool DriverInstalled(std::string_view driver) {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig, which the cairo drivers load for their texts, keeps its
-// configuration for the life of the process and frees it never: once, not a
-// leak of a plot. Told to the leak checker of a sanitizer build.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 const char* DriverOf(PlotFormat format) {
   switch (format) {
     case PlotFormat::Svg: return "svgcairo";
@@ -45,8 +51,7 @@ const char* DriverOf(PlotFormat format) {
 }
 
 PlotStream::PlotStream(PlotFormat format, const std::string& path, const PageSize& page) {
-  plsexit(ExitToPlotError);
-  plsabort(AbortToPlotError);
+  plsexit(FailedRunStatus);
   const char* driver = DriverOf(format);
   if (!DriverInstalled(driver))
     throw PlotError(std::string("PLplot's driver ") + driver + " is not installed (plplot-driver-cairo)");
@@ -54,15 +59,17 @@ PlotStream::PlotStream(PlotFormat format, const std::string& path, const PageSiz
   plmkstrm(&stream);
   stream_ = stream;
   open_ = true;
-  try {
-    plsdev(driver);
-    plsfnam(path.c_str());
-    plspage(page.dotsPerInch, page.dotsPerInch, page.width, page.height, 0, 0);
-    plscolbg(255, 255, 255);
-    plinit();
-  } catch (...) {
+  // The new stream is the current one: its aborted operations are reported
+  // here, and PLplot prints nothing of them.
+  plsError(&aborted_, abortText_.data());
+  plsdev(driver);
+  plsfnam(path.c_str());
+  plspage(page.dotsPerInch, page.dotsPerInch, page.width, page.height, 0, 0);
+  plscolbg(255, 255, 255);
+  plinit();
+  if (aborted_ != 0) {
     end();
-    throw;
+    throwIfAborted();
   }
 }
 
@@ -73,17 +80,18 @@ void PlotStream::finish() {
   open_ = false;
   plsstrm(stream_);
   plend1();
+  throwIfAborted();
 }
 
 void PlotStream::end() noexcept {
   if (!open_) return;
   open_ = false;
-  try {
-    plsstrm(stream_);
-    plend1();
-  } catch (...) {
-    // The stream is gone either way; the first fault is the one reported.
-  }
+  plsstrm(stream_);
+  plend1();
+}
+
+void PlotStream::throwIfAborted() const {
+  if (aborted_ != 0) throw PlotError("the plot failed: " + AbortMessage(abortText_.data()));
 }
 
 }  // namespace qmdata

@@ -1,7 +1,10 @@
 #pragma once
 // One PLplot stream for one picture: made, drawn on and ended within a single
-// plot, so no setting of one plot reaches the next. PLplot's own error exits
-// and aborted operations become PlotError instead of ending the program.
+// plot, so no setting of one plot reaches the next. An operation PLplot
+// aborts is kept by the stream and becomes a PlotError when the stream is
+// opened or finished, never an exception inside PLplot's C code.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "qmdata/plot_output.h"
@@ -21,13 +24,21 @@ class PlotStream {
   PlotStream(const PlotStream&) = delete;
   PlotStream& operator=(const PlotStream&) = delete;
 
-  // Ends the stream and writes the file; a failure is a PlotError.
+  // Ends the stream and writes the file; a failure, or an operation PLplot
+  // aborted while drawing, is a PlotError.
   void finish();
 
  private:
   void end() noexcept;
+  // Throws the PlotError of an aborted operation, if PLplot reported one.
+  void throwIfAborted() const;
   int stream_ = -1;
   bool open_ = false;
+  // Where PLplot reports an aborted operation of this stream (plsError): it
+  // sets the flag and writes its message into the text with no bound; it
+  // makes its messages in buffers of a few hundred bytes.
+  std::int32_t aborted_ = 0;
+  std::array<char, 2048> abortText_{};
 };
 
 // The driver that writes `format`.

@@ -17,19 +17,6 @@
 #include "platform/host_errors.h"
 #include "platform/runtime_error.h"
 
-// fontconfig keeps an allocation of its start for the life of the process
-// and drops the last pointer to it: not ours, and not a leak that grows.
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef QM_LEAK_CHECKED
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 namespace qm::host {
 namespace {
 
