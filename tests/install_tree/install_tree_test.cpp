@@ -125,11 +125,21 @@ TEST(InstallTree, PointsNowhereIntoTheSourceOrBuildTree) {
   // The RPATH of a program included: it is a string in the file like any other.
   const std::vector<std::string> places = {QM_SOURCE_DIR, QM_BUILD_DIR, (kPrefix.parent_path() / "a").string()};
 #ifdef QM_SANITIZED
-  // The sanitizers' own records name the source files their reports point at.
+  // The sanitizers' own records name the source files their reports point at,
+  // the headers as the compiler found them: through the layers' include views
+  // in the build tree. Any other place in the build tree is still a fault.
   const std::vector<std::string> programPlaces = {QM_BUILD_DIR, places.back()};
+  const std::string headerViews = std::string(QM_BUILD_DIR) + "/layers/";
 #else
   const std::vector<std::string>& programPlaces = places;
+  const std::string headerViews;
 #endif
+  // Where `place` stands in `content` other than as the start of a header view's path.
+  const auto pointsInto = [&](const std::string& content, const std::string& place) {
+    for (std::size_t at = content.find(place); at != std::string::npos; at = content.find(place, at + 1))
+      if (headerViews.empty() || content.compare(at, headerViews.size(), headerViews) != 0) return true;
+    return false;
+  };
   for (const auto& entry : fs::recursive_directory_iterator(kPrefix)) {
     if (entry.is_symlink()) {
       ADD_FAILURE() << entry.path() << " is a link to " << fs::read_symlink(entry.path());
@@ -138,8 +148,13 @@ TEST(InstallTree, PointsNowhereIntoTheSourceOrBuildTree) {
     if (!entry.is_regular_file()) continue;
     const std::string content = Slurp(entry.path());
     const bool program = entry.path().parent_path().filename() == "bin";
-    for (const auto& place : program ? programPlaces : places)
-      EXPECT_EQ(content.find(place), std::string::npos) << entry.path() << " holds " << place;
+    if (program) {
+      for (const auto& place : programPlaces)
+        EXPECT_FALSE(pointsInto(content, place)) << entry.path() << " holds " << place;
+    } else {
+      for (const auto& place : places)
+        EXPECT_EQ(content.find(place), std::string::npos) << entry.path() << " holds " << place;
+    }
   }
 }
 
