@@ -33,15 +33,26 @@ class LinuxPlatform {
   void attachScreen(const ScreenBuffer& screen) { console_.attach(screen); }
 
  private:
+  // The screen follows a resize that wakes a wait of the serial port.
+  class ConsoleFollowsSerialWaits final : public SerialWaitObserver {
+   public:
+    explicit ConsoleFollowsSerialWaits(TerminalConsole& console) : console_(console) {}
+    void signalWokeWait() override { console_.presentAttached(); }
+
+   private:
+    TerminalConsole& console_;
+  };
+
   DeviceMap devices_;
   TerminalConsole console_;
+  ConsoleFollowsSerialWaits serialWaits_{console_};
   LinuxClock clock_{[this] { console_.presentAttached(); }};
   LinuxFiles files_{devices_.drives};
   NamingFiles namedFiles_{files_, devices_.drives};
   LinuxSpeaker speaker_{devices_.sound, [this] { console_.bell(); }, STDOUT_FILENO};
   LinuxShell shell_{console_};
   LinuxPrinter printer_{devices_};
-  LinuxSerialPort serial_{devices_, DefaultLockDirectory(), [this] { console_.presentAttached(); }};
+  LinuxSerialPort serial_{devices_, DefaultLockDirectory(), &serialWaits_};
   Platform platform_{console_, console_, clock_, namedFiles_, speaker_, shell_, printer_, serial_};
 };
 

@@ -237,7 +237,7 @@ void LinuxSerialPort::takeSignals() const {
 // Only after a signal, never for a byte: the screen follows a resize at once
 // and the transfer goes on at its pace.
 void LinuxSerialPort::woken() const {
-  if (afterWake_) afterWake_();
+  if (waitObserver_ != nullptr) waitObserver_->signalWokeWait();
 }
 
 // Fills the buffer from what the driver holds (poll() has said there is

@@ -5,13 +5,13 @@
 // from the first opening until the release, across the closes between.
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/device_map.h"
 #include "platform/linux/serial_lock_file.h"
+#include "platform/linux/serial_wait_observer.h"
 #include "platform/linux/signals.h"
 #include "platform/runtime_error.h"
 #include "platform/serial.h"
@@ -21,11 +21,12 @@ namespace qm::host {
 
 class LinuxSerialPort : public SerialPort {
  public:
-  // Lock files go to `lockDirectory`. `afterWake` runs when a signal wakes a
-  // wait for the line (the console's present, which follows a resize).
+  // Lock files go to `lockDirectory`. `waitObserver` (may be null) hears when
+  // a signal wakes a wait for the line (the platform's console then follows a
+  // resize); it must outlive the port.
   explicit LinuxSerialPort(const DeviceMap& devices, std::string lockDirectory = DefaultLockDirectory(),
-                           std::function<void()> afterWake = {})
-      : devices_(devices), lock_(std::move(lockDirectory)), afterWake_(std::move(afterWake)) {}
+                           SerialWaitObserver* waitObserver = nullptr)
+      : devices_(devices), lock_(std::move(lockDirectory)), waitObserver_(waitObserver) {}
   ~LinuxSerialPort() override { release(); }
   LinuxSerialPort(const LinuxSerialPort&) = delete;
   LinuxSerialPort& operator=(const LinuxSerialPort&) = delete;
@@ -53,7 +54,7 @@ class LinuxSerialPort : public SerialPort {
 
   const DeviceMap& devices_;
   SerialLockFile lock_;
-  std::function<void()> afterWake_;
+  SerialWaitObserver* waitObserver_;
   ComSettings settings_;
   int fd_ = -1;      // O_NONBLOCK: writes, the modem lines, poll()
   int readFd_ = -1;  // the same device without O_NONBLOCK: reads

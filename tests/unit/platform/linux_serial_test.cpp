@@ -419,11 +419,16 @@ TEST_F(LinuxSerialDeathTest, ASignalDuringAWaitIsSeenAtOnce) {
     EXPECT_EXIT(
         {
           InstallSignalHandlers();
-          int wakes = 0;
-          Clock::time_point firstWake{};
-          LinuxSerialPort port(devices_, root.string(), [&] {
-            if (wakes++ == 0) firstWake = Clock::now();
-          });
+          struct Wakes final : SerialWaitObserver {
+            void signalWokeWait() override {
+              if (count++ == 0) first = Clock::now();
+            }
+            int count = 0;
+            Clock::time_point first{};
+          } wakeLog;
+          const int& wakes = wakeLog.count;
+          const Clock::time_point& firstWake = wakeLog.first;
+          LinuxSerialPort port(devices_, root.string(), &wakeLog);
           port.open(kOpenText);
           instrumentSends({1, 2, 3});
           for (int i = 0; i < 3; ++i) port.receive(milliseconds{500});
