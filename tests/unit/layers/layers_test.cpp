@@ -1,8 +1,9 @@
 // The program's folders stand in layers, and a folder includes only what is
 // below it: the shell; the operator's screens; the link and the reports; the
-// console primitives of ui; messages; data; config; the floor (program.h,
-// control.h) and the records it gathers; platform. Read from the sources, so
-// that an include that runs up fails here rather than in a later reshape.
+// console primitives of ui; messages; the exchange with the instrument; data;
+// config; the floor (program.h, control.h) and the records it gathers;
+// platform. Read from the sources, so that an include that runs up fails here
+// rather than in a later reshape.
 // The bottom of it, records, config and data, is the core library, which a
 // second program links alone: it stands on the standard library and on the
 // platform's naming of files only. platform/ includes nothing of the program,
@@ -41,8 +42,8 @@ const std::vector<fs::path> kReadFolders = {kProgram, kSource / "platform", kSou
 // only. The link and the reports stand side by side and include neither the
 // other.
 const std::map<std::string, int> kLayer = {
-    {"platform", 0}, {"records", 1}, {"floor", 2},  {"config", 3}, {"data", 4},    {"messages", 5},
-    {"ui", 6},       {"link", 7},    {"reports", 7}, {"screens", 8}, {"shell", 9},
+    {"platform", 0}, {"records", 1}, {"floor", 2},    {"config", 3},  {"data", 4},     {"exchange", 5},
+    {"messages", 6}, {"ui", 7},      {"link", 8},     {"reports", 8}, {"screens", 9},  {"shell", 10},
 };
 
 // The folders of the core library, and what they may name of the platform:
