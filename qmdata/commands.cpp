@@ -18,6 +18,7 @@
 #include "qmdata/plot_curves.h"
 #include "qmdata/plain_forms.h"
 #include "qmdata/plot_output.h"
+#include "qmdata/read_command.h"
 
 namespace qmdata {
 namespace {
@@ -278,6 +279,20 @@ int RunCommand(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   plt->add_option("--title", plot.title, "the title instead of the identification texts");
 
+  ReadOptions read;
+  auto* rd = app.add_subcommand("read", "the data set from the instrument on the serial line into a data file");
+  rd->add_option("--port", read.port, "COM1 to COM9 as QMLINK.CFG maps it, or a device path")->required();
+  rd->add_option("-o,--output", read.output, "the data file to write, or a directory for MMDDhhmm.DAT")->required();
+  rd->add_option("--setup", read.setup, "the qmlink working directory (SETUP.PGM, QMLINK.CFG)");
+  rd->add_option("--baud", read.baud, "the line speed instead of the setup's")->check(CLI::PositiveNumber);
+  rd->add_option("--site", read.site, "the site text (default: the setup's)");
+  rd->add_option("--point", read.point, "the measuring point text (default: the setup's)");
+  rd->add_option("--instrument", read.instrument, "the instrument text (default: the setup's)");
+  rd->add_option("--wait", read.waitSeconds, "seconds between the instruction and the transfer")
+      ->check(CLI::NonNegativeNumber);
+  rd->add_flag("--quiet", read.quiet, "no progress lines");
+  rd->add_flag("--force", read.force, "replace an existing file");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -285,6 +300,11 @@ int RunCommand(int argc, char** argv) {
     return code == 0 ? 0 : kUsage;
   }
   try {
+    if (rd->parsed()) {
+      return ReadFromInstrument(read, [&](const std::string& target, const std::string& content) {
+        WriteNewFile(target, read.force, [&](qm::host::NewFile& file) { file.write(content); });
+      });
+    }
     SetupWordsCache setups(common.setup, qm::host::ExecutableDirectory());
     if (info->parsed()) return Info(common, json, setups);
     if (csv->parsed()) return Csv(common, reading, setups);
