@@ -6,12 +6,10 @@
 #include <optional>
 
 #include "control.h"
+#include "exchange/exchange.h"  // kByteLimit
 #include "program.h"
 
 namespace qm {
-
-// The longest wait for the next byte of a configuration block or readings.
-constexpr std::chrono::milliseconds kByteLimit{500};
 
 // Sends one 0x00: a wake-up byte or the acknowledgement of a received byte.
 inline void SendZero(Program& p, int location, Step step = Step::None) {

@@ -1,22 +1,13 @@
 #pragma once
 // The exchange with the instrument: the wake-up, the acknowledged reception
 // of the configuration block and the readings, and the live display.
+#include "exchange/exchange.h"  // the places the error reports name (kFirstOpening ...)
 #include "link/config_block.h"
 #include "data/reading_pictures.h"
 #include "program.h"
 
 namespace qm {
 
-// Places of the link that the error reports name after their messages.
-enum LinkLocation {
-  kFirstOpening = 501,
-  kWakeUpBytes = 502,
-  kSecondOpening = 503,
-  kBlockReception = 504,
-  kReadingsReception = 505,
-  kBlockDecoding = 506,
-  kLiveReception = 507,
-};
 
 // What one exchange with the instrument is for.
 enum class ReadMode {
