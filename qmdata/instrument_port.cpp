@@ -1,0 +1,105 @@
+#include "qmdata/instrument_port.h"
+
+#include <cctype>
+
+#include "config/language_items.h"
+#include "config/setup_files.h"
+#include "platform/cp437.h"
+#include "platform/host_errors.h"
+#include "platform/linux/host_files.h"
+
+namespace qmdata {
+namespace {
+
+// Setup and language files are a few kilobytes.
+constexpr std::size_t kMaxSetupBytes = 1 << 20;
+constexpr int kInstructionMessage = 175;
+
+// The port number of "COM1", "com1" or "COM1:"; none for anything else.
+std::optional<int> ComNumber(const std::string& port) {
+  std::string p = port;
+  if (!p.empty() && p.back() == ':') p.pop_back();
+  if (p.size() != 4) return std::nullopt;
+  for (int i = 0; i < 3; ++i)
+    if (std::toupper(static_cast<unsigned char>(p[static_cast<size_t>(i)])) != "COM"[i]) return std::nullopt;
+  if (p[3] < '1' || p[3] > '9') return std::nullopt;
+  return p[3] - '0';
+}
+
+// The instruction in the setup's language, English without a language file.
+std::string InstructionOf(const std::string& setupDir, const qm::ProgramSetup& setup) {
+  const auto languagePath = qm::host::FindIgnoringCase(setupDir, setup.languageFile);
+  if (!languagePath) return {};
+  qm::MessageTable messages;
+  qm::ReadLanguageItems(qm::host::ReadRegularFile(*languagePath, kMaxSetupBytes), messages);
+  return qm::Cp437ToUtf8(messages(kInstructionMessage));
+}
+
+}  // namespace
+
+InstrumentPort FindInstrumentPort(const std::string& port, const std::optional<std::string>& setupDir,
+                                  std::optional<int> baud) {
+  InstrumentPort found;
+  found.words = BuiltInWords();
+  if (setupDir) {
+    found.words = ReadSetupWords(*setupDir);
+    if (const auto setupPath = qm::host::FindIgnoringCase(*setupDir, qm::kProgramSetupFile)) {
+      int check = 0;
+      qm::ParseProgramSetup(qm::host::ReadRegularFile(*setupPath, kMaxSetupBytes), found.setup, check);
+      found.instruction = InstructionOf(*setupDir, found.setup);
+    }
+    if (const auto cfg = qm::host::FindIgnoringCase(*setupDir, "QMLINK.CFG")) {
+      try {
+        found.devices = qm::ParseDeviceMap(qm::host::ReadRegularFile(*cfg, kMaxSetupBytes));
+      } catch (const qm::DeviceMapError& e) {
+        throw ExchangeStopped{qm::DeviceMapFailureText(e)};
+      }
+    }
+  }
+  if (found.instruction.empty()) found.instruction = "Start the transfer on the instrument now";
+  int number = 1;
+  if (const auto n = ComNumber(port)) {
+    number = *n;
+    found.names = "COM" + std::to_string(number) + " = " + found.devices.comDevice(number);
+  } else {
+    // A device path goes in as COM1's device; the user knows it by its path.
+    found.devices.com[1] = port;
+    found.names = port;
+  }
+  found.setup.comPort = "COM" + std::to_string(number) + ":";
+  if (baud) found.setup.baudRate = std::to_string(*baud);
+  return found;
+}
+
+int WireLength(const qm::DataSet& d) {
+  return qm::kConfigBlockLength + d.readingCount * (d.fullScaleCounts == 1000 ? 2 : 1);
+}
+
+std::string FailureText(const qm::ExchangeFailure& f, const InstrumentPort& port, int wireLength) {
+  using Kind = qm::ExchangeFailure::Kind;
+  const std::string& names = port.names;
+  switch (f.kind) {
+    case Kind::BlockTimeOut:
+      return names + ": the instrument stopped after byte " + std::to_string(f.at) + " of " +
+             std::to_string(qm::kConfigBlockLength) + " of the configuration block";
+    case Kind::ReadingsTimeOut:
+      return names + ": the instrument stopped after byte " + std::to_string(qm::kConfigBlockLength + f.at) +
+             " of " + std::to_string(wireLength);
+    case Kind::BlockRefused:
+      return names + (f.refusal == qm::BlockCheck::NoReadings
+                          ? ": the configuration block announces no readings"
+                          : ": the configuration block is of no known instrument");
+    case Kind::PortError: {
+      if (!f.error) return names + ": failed";
+      const qm::RunTimeError& e = *f.error;
+      // The port's own line names it as the program knows it (COM1 = path);
+      // a port given by its path is named by the path alone.
+      if (e.reason.id != qm::Reason::None) return names + ": " + qm::ReasonWords(e.reason, qm::EnglishWords);
+      if (!e.detail.empty()) return qm::Cp437ToUtf8(e.detail);
+      return names + ": run-time error " + std::to_string(e.number);
+    }
+  }
+  return names + ": failed";
+}
+
+}  // namespace qmdata
