@@ -34,6 +34,8 @@ class Exchange {
  public:
   Exchange(ExchangeLine& line, ExchangeObserver& observer) : line_(line), observer_(observer) {}
 
+  ExchangeObserver& observer() { return observer_; }
+
   void wakeUp() {
     At(kFirstOpening, [&] { line_.serial.open(line_.openText); });
     line_.clock.sleepFor(milliseconds{250});
@@ -130,6 +132,7 @@ ExchangeResult<DataSet> WakeUpAndBlock(Exchange& x, DataSet d, bool withReadings
     x.wakeUp();
     d.readingCount = 0;
     x.receiveBlock(d);
+    x.observer().blockReceived(d);
   } catch (const PortFailed& f) {
     return PortFailure(f);
   } catch (const TimedOut& t) {

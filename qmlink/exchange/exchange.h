@@ -45,7 +45,8 @@ struct ExchangeLine {
 };
 
 // What the caller hears while the exchange runs. Only goAhead must be
-// answered; the rest is news.
+// answered; the rest is news. An observer may end the exchange early by
+// throwing: the port stays open for the caller to release, as after a failure.
 class ExchangeObserver {
  public:
   virtual ~ExchangeObserver() = default;
@@ -56,6 +57,8 @@ class ExchangeObserver {
   virtual void reopening() {}
   // After the acknowledgement of each block byte and of each whole reading.
   virtual void blockProgress(int /*bytes*/, int /*of*/) {}
+  // All block bytes are in, before the block's check.
+  virtual void blockReceived(const DataSet&) {}
   virtual void readingsProgress(int /*readings*/, int /*of*/) {}
   // The block has been checked; the readings follow.
   virtual void blockAccepted(const DataSet&) {}

@@ -18,7 +18,9 @@ namespace {
   throw MenuTransfer{kMainMenu};
 }
 
-[[noreturn]] void RawDump(Program& p) {
+}  // namespace
+
+void ShowRawDump(Program& p) {
   ClearScreen(p);
   // Eight columns each, so an 80-column screen wraps them ten to a row.
   for (int value : p.data.configBlock) Print(p, PictureForm("########", value));
@@ -28,15 +30,17 @@ namespace {
   throw MenuTransfer{kMainMenu};
 }
 
-}  // namespace
-
-void CheckConfigBlock(Program& p, bool forLiveDisplay) {
-  if (p.link.rawDumpOwed) RawDump(p);
-  switch (CheckConfigBlock(p.data, !forLiveDisplay)) {
+void RefuseBlock(Program& p, BlockCheck check) {
+  switch (check) {
     case BlockCheck::UnknownKind: Refuse(p, {62, 63});
     case BlockCheck::NoReadings: Refuse(p, {64});
     case BlockCheck::Accepted: return;
   }
+}
+
+void CheckConfigBlock(Program& p, bool forLiveDisplay) {
+  if (p.link.rawDumpOwed) ShowRawDump(p);
+  RefuseBlock(p, CheckConfigBlock(p.data, !forLiveDisplay));
 }
 
 void DecodeConfigBlock(Program& p) { DecodeConfigBlock(p.data, p.setup.types, BlockTextsOf(p.messages)); }

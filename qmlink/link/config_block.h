@@ -12,6 +12,11 @@ namespace qm {
 // entering the main menu (a MenuTransfer) after the raw dump, for an unknown
 // kind and, outside the live display, for a block that announces no readings.
 void CheckConfigBlock(Program& p, bool forLiveDisplay = false);
+// The two ends of that check, for a block whose check was made elsewhere:
+// the block of p.data shown as it came (the raw dump, then the main menu),
+// and a refusal's notice (then the main menu; nothing for an accepted block).
+[[noreturn]] void ShowRawDump(Program& p);
+void RefuseBlock(Program& p, BlockCheck check);
 // The block of p.data decoded with the setup's type tables and the message
 // table; see the DataSet forms for the errors and what stays.
 void DecodeConfigBlock(Program& p);

@@ -3,7 +3,7 @@
 #include "config/textforms.h"
 #include "control.h"
 #include "data/config_block_decoding.h"
-#include "link/line_steps.h"
+#include "link/screen_exchange.h"
 #include "link/link.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
@@ -11,10 +11,6 @@
 
 namespace qm {
 namespace {
-
-// Consecutive quarter-second pauses without a byte that end the display.
-constexpr int kIdleLimit = 10;
-constexpr int kPollPause = 250;
 
 // Draws the title, the frame and the stop prompt; returns the column of the
 // six-character value centred in the frame.
@@ -64,36 +60,21 @@ void LiveTimeOut(Program& p) {
   End(p);
 }
 
-// Shows readings as they come: bytes already waiting are taken at once, and
-// the display waits in quarter-second pauses otherwise. Returns true at the
-// stop key, false after kIdleLimit pauses of silence.
-bool RunLiveLoop(Program& p, int valueColumn, bool pairs) {
-  int idlePolls = 0;
-  int pairBytes[2] = {0, 0};
-  int receiveIndex = 0;
-  if (!pairs) SendZero(p, kLiveReception);
-  for (;;) {
-    if (idlePolls == kIdleLimit) return false;
-    Pause(p, kPollPause);
-    while (auto byte = ReceiveByte(p, kLiveReception, std::chrono::milliseconds{0})) {
-      SendZero(p, kLiveReception);
-      const int value = AsReceived(p, *byte);
-      if (pairs) {
-        pairBytes[receiveIndex++] = value;
-        if (receiveIndex == 2) {
-          if (StopKeyPressed(p)) return true;
-          receiveIndex = 0;
-          ShowReading(p, valueColumn, PairReading(pairBytes[0], pairBytes[1]));
-        }
-      } else {
-        if (StopKeyPressed(p)) return true;
-        ShowReading(p, valueColumn, value);
-      }
-      idlePolls = 0;
-    }
-    ++idlePolls;
+// Shows each whole reading as it comes; the stop key is looked at only then.
+class LiveScreen : public ExchangeObserver {
+ public:
+  LiveScreen(Program& p, int valueColumn) : p_(p), valueColumn_(valueColumn) {}
+  void goAhead() override {}
+  bool liveReading(int counts) override {
+    if (StopKeyPressed(p_)) return false;
+    ShowReading(p_, valueColumn_, counts);
+    return true;
   }
-}
+
+ private:
+  Program& p_;
+  int valueColumn_;
+};
 
 }  // namespace
 
@@ -120,8 +101,16 @@ void ManualFullScale(Program& p) {
 }
 
 void LiveDisplay(Program& p) {
-  const int valueColumn = DrawLiveScreen(p);
-  if (RunLiveLoop(p, valueColumn, p.data.fullScaleCounts == 1000)) {
+  LiveScreen screen(p, DrawLiveScreen(p));
+  ScreenPausingClock clock(p);
+  ExchangeLine line = ScreenExchangeLine(p, clock);
+  const ExchangeResult<LiveEnd> end = RunLiveReadings(line, p.data.fullScaleCounts == 1000, screen);
+  if (const auto* failure = std::get_if<ExchangeFailure>(&end)) {
+    // Only the wake-up's opening is tried again; here the handler enters a menu.
+    TryAgainAfter(p, *failure);
+    return;
+  }
+  if (std::get<LiveEnd>(end) == LiveEnd::Stopped) {
     ClearScreen(p);
     End(p);
   } else {

@@ -1,8 +1,11 @@
+#include <optional>
+#include <utility>
+
 #include "config/textforms.h"
 #include "control.h"
 #include "data/config_block_decoding.h"
 #include "data/dataset.h"
-#include "link/line_steps.h"
+#include "link/screen_exchange.h"
 #include "link/link.h"
 #include "link/transfer_progress.h"
 #include "messages/unsaved_read_text.h"
@@ -12,11 +15,9 @@
 namespace qm {
 namespace {
 
-// Opens the port, wakes the instrument with two 0x00 bytes and, after the
-// operator's Enter, closes the port for 2 s and opens it again: the low
-// pulse on DTR and RTS starts the instrument's transmission. A read not saved
-// is named above the Enter prompt, as the data set in memory goes now.
-void WakeUp(Program& p) {
+// Before the wake-up: a read not saved is named above the Enter prompt, as
+// the data set in memory goes now.
+void PrepareWakeUp(Program& p) {
   if (const std::string unsaved = UnsavedReadLine(p.data, p.setup.languageFile); !unsaved.empty()) {
     SetCursor(p, p.layout.bottomRow - 1, 1, 0);
     Print(p, unsaved);
@@ -26,55 +27,6 @@ void WakeUp(Program& p) {
   ClearDataSet(p.data, p.setup.defaultIdText1);
   p.data.unsavedReadTime.clear();
   p.data.configBlock.fill(0);
-  // A refused open text is changed by the handler to its fallback form, which
-  // the later exchanges open too.
-  WithRecovery(p, Step::WakeUp, kFirstOpening, p.comOpenString, [&] { p.os.serial.open(p.comOpenString); });
-  Pause(p, 250);
-  SendZero(p, kWakeUpBytes, Step::WakeUp);
-  SendZero(p, kWakeUpBytes, Step::WakeUp);
-  WaitEnter(p);
-  ClearScreen(p);
-  SetCursor(p, p.layout.promptRow, CentredColumn(p, p.message(175)), 0);
-  SetColour(p, kInverse);
-  PrintLine(p, p.message(175));
-  SetColour(p, kNormal);
-  p.os.serial.close();
-  Pause(p, 2000);
-  p.data.transferTime = p.clock.timeText();
-  p.data.transferDate = p.clock.dateText();
-  WithRecovery(p, Step::None, kSecondOpening, [&] { p.os.serial.open(p.comOpenString); });
-}
-
-// Receives the 34 block bytes, each acknowledged; false at a time-out.
-bool ReceiveConfigBlock(Program& p) {
-  for (int i = 0; i < kConfigBlockLength; ++i) {
-    auto byte = ReceiveByte(p, kBlockReception, kByteLimit);
-    if (!byte) return false;
-    p.data.configBlock[static_cast<size_t>(i)] = AsReceived(p, *byte);
-    SendZero(p, kBlockReception);
-  }
-  return true;
-}
-
-// Receives readingCount readings of one or two bytes, each byte acknowledged
-// on its own, with the progress line kept up; false at a time-out.
-bool ReceiveReadings(Program& p) {
-  DataSet& d = p.data;
-  const bool pairs = d.fullScaleCounts == 1000;
-  TransferProgress progress(p, d.readingCount);
-  for (int i = 0; i < d.readingCount; ++i) {
-    int bytes[2] = {0, 0};
-    for (int k = 0; k < (pairs ? 2 : 1); ++k) {
-      auto byte = ReceiveByte(p, kReadingsReception, kByteLimit);
-      if (!byte) return false;
-      SendZero(p, kReadingsReception);
-      bytes[k] = AsReceived(p, *byte);
-    }
-    d.readings[static_cast<size_t>(i)] = pairs ? PairReading(bytes[0], bytes[1]) : static_cast<std::int16_t>(bytes[0]);
-    progress.received(i + 1);
-  }
-  progress.finished();
-  return true;
 }
 
 // The date and time of the transfer under its heading, while readings come;
@@ -92,6 +44,52 @@ void ShowTransferScreen(Program& p) {
   PrintLine(p, p.message(19) + ":  " + p.data.transferDate);
   SetCursor(p, 0, c, 0);
   PrintLine(p, p.message(20) + ":  " + p.data.transferTime);
+}
+
+// The screen around the exchange: the operator's Enter, the transfer's
+// date and time, the progress line and the raw dump owed.
+class ReadScreen : public ExchangeObserver {
+ public:
+  explicit ReadScreen(Program& p) : p_(p) {}
+
+  void goAhead() override {
+    WaitEnter(p_);
+    ClearScreen(p_);
+    SetCursor(p_, p_.layout.promptRow, CentredColumn(p_, p_.message(175)), 0);
+    SetColour(p_, kInverse);
+    PrintLine(p_, p_.message(175));
+    SetColour(p_, kNormal);
+  }
+  void reopening() override {
+    p_.data.transferTime = p_.clock.timeText();
+    p_.data.transferDate = p_.clock.dateText();
+  }
+  void blockReceived(const DataSet& d) override {
+    if (!p_.link.rawDumpOwed) return;
+    p_.data.configBlock = d.configBlock;
+    ShowRawDump(p_);
+  }
+  void blockAccepted(const DataSet& d) override {
+    if (live_) return;
+    ShowTransferScreen(p_);
+    progress_.emplace(p_, d.readingCount);
+  }
+  void readingsProgress(int readings, int /*of*/) override { progress_->received(readings); }
+
+  void forLiveDisplay() { live_ = true; }
+  void readingsDone() { progress_->finished(); }
+
+ private:
+  Program& p_;
+  bool live_ = false;
+  std::optional<TransferProgress> progress_;
+};
+
+// The received data set becomes the one in memory, dated by the reopening.
+void Keep(Program& p, DataSet&& received) {
+  received.transferDate = p.data.transferDate;
+  received.transferTime = p.data.transferTime;
+  p.data = std::move(received);
 }
 
 [[noreturn]] void TimeOut(Program& p) {
@@ -160,20 +158,36 @@ void CompleteRead(Program& p) {
 void ReadInstrument(Program& p, ReadMode mode) {
   const bool live = mode == ReadMode::Live;
   if (mode == ReadMode::RawDump) p.link.rawDumpOwed = true;
-  WakeUp(p);
-  DataSet& d = p.data;
-  d.readingCount = 0;
-  if (!ReceiveConfigBlock(p)) {
-    if (live) return ManualFullScale(p);
-    TimeOut(p);
+  PrepareWakeUp(p);
+  ReadScreen screen(p);
+  if (live) screen.forLiveDisplay();
+  ScreenPausingClock clock(p);
+  for (;;) {
+    ExchangeLine line = ScreenExchangeLine(p, clock);
+    ExchangeResult<DataSet> result = live ? ReadLiveBlock(line, p.data, screen) : ReadDataSet(line, p.data, screen);
+    if (auto* d = std::get_if<DataSet>(&result)) {
+      Keep(p, std::move(*d));
+      break;
+    }
+    const ExchangeFailure& failure = std::get<ExchangeFailure>(result);
+    switch (failure.kind) {
+      case ExchangeFailure::Kind::PortError:
+        if (TryAgainAfter(p, failure)) continue;
+        return;
+      case ExchangeFailure::Kind::BlockTimeOut:
+        if (live) return ManualFullScale(p);
+        TimeOut(p);
+      case ExchangeFailure::Kind::ReadingsTimeOut:
+        TimeOut(p);
+      case ExchangeFailure::Kind::BlockRefused:
+        RefuseBlock(p, failure.refusal);
+    }
   }
-  CheckConfigBlock(p, live);
   if (live) {
     Decode(p);
     return LiveDisplay(p);
   }
-  ShowTransferScreen(p);
-  if (!ReceiveReadings(p)) TimeOut(p);
+  screen.readingsDone();
   CompleteRead(p);
 }
 
