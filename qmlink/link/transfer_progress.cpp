@@ -1,7 +1,7 @@
 #include "link/transfer_progress.h"
 
 #include "ui/console.h"
-#include "ui/progress_line.h"
+#include "config/progress_line.h"
 
 namespace qm {
 namespace {

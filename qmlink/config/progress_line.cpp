@@ -1,4 +1,4 @@
-#include "ui/progress_line.h"
+#include "config/progress_line.h"
 
 #include <algorithm>
 #include <cstdint>
