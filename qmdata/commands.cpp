@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/dataset.h"
 #include "platform/linux/host_files.h"
+#include "platform/linux/signals.h"
 #include "platform/runtime_error.h"
 #include "qmdata/civil_time.h"
 #include "qmdata/csv_output.h"
 #include "qmdata/info_output.h"
 #include "qmdata/input_files.h"
+#include "qmdata/live_command.h"
 #include "qmdata/plot_curves.h"
 #include "qmdata/plain_forms.h"
 #include "qmdata/plot_output.h"
@@ -50,6 +53,30 @@ struct ReadingOptions {
   bool endedAtTransfer = false;
   std::string offset;
 };
+
+// A decimal number up to `highest` and from `lowest` (or above it, when
+// `lowestTaken` is false), refused in plain words rather than CLI11's range.
+CLI::Validator DecimalWithin(double lowest, bool lowestTaken, double highest, std::string words, std::string name) {
+  return CLI::Validator(
+      [=](std::string& text) {
+        double value = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool taken = r.ec == std::errc() && r.ptr == text.data() + text.size() &&
+                           (lowestTaken ? value >= lowest : value > lowest) && value <= highest;
+        return taken ? std::string() : "not " + words + ": " + text;
+      },
+      name);
+}
+
+// The pause --wait gives the operator: from 0 to far beyond any use.
+CLI::Validator WaitSeconds() { return DecimalWithin(0, true, 1e9, "seconds from 0 to 1000000000", "SECONDS"); }
+
+// Adds the options of an exchange with the instrument that read and live share.
+void AddPortOptions(CLI::App& c, std::string& port, std::optional<std::string>& setup, std::optional<int>& baud) {
+  c.add_option("--port", port, "COM1 to COM9 as QMLINK.CFG maps it, or a device path")->required();
+  c.add_option("--setup", setup, "the qmlink working directory (SETUP.PGM, QMLINK.CFG)");
+  c.add_option("--baud", baud, "the line speed instead of the setup's")->check(CLI::PositiveNumber);
+}
 
 void AddCommon(CLI::App& c, CommonOptions& o) {
   c.add_option("files", o.files, "data (.DAT) or export (.EXP) files; - reads standard input")->required();
@@ -257,6 +284,9 @@ int RunCommand(int argc, char** argv) {
   CLI::App app{"qmdata: QM-7 data and export files as text, CSV and plots", "qmdata"};
   app.set_version_flag("--version", std::string("qmdata ") + QM_VERSION);
   app.require_subcommand(1);
+  // A usage error's line is named by the program, as its other failures are.
+  app.failure_message(
+      [](const CLI::App* a, const CLI::Error& e) { return "qmdata: " + CLI::FailureMessage::simple(a, e); });
   CommonOptions common;
   ReadingOptions reading;
   PlotChoices plot;
@@ -281,17 +311,28 @@ int RunCommand(int argc, char** argv) {
 
   ReadOptions read;
   auto* rd = app.add_subcommand("read", "the data set from the instrument on the serial line into a data file");
-  rd->add_option("--port", read.port, "COM1 to COM9 as QMLINK.CFG maps it, or a device path")->required();
-  rd->add_option("-o,--output", read.output, "the data file to write, or a directory for MMDDhhmm.DAT")->required();
-  rd->add_option("--setup", read.setup, "the qmlink working directory (SETUP.PGM, QMLINK.CFG)");
-  rd->add_option("--baud", read.baud, "the line speed instead of the setup's")->check(CLI::PositiveNumber);
+  AddPortOptions(*rd, read.port, read.setup, read.baud);
+  rd->add_option("-o,--output", read.output,
+                 "the data file to write, a directory for MMDDhhmm.DAT, or - for standard output")
+      ->required();
   rd->add_option("--site", read.site, "the site text (default: the setup's)");
   rd->add_option("--point", read.point, "the measuring point text (default: the setup's)");
   rd->add_option("--instrument", read.instrument, "the instrument text (default: the setup's)");
-  rd->add_option("--wait", read.waitSeconds, "seconds between the instruction and the transfer")
-      ->check(CLI::NonNegativeNumber);
-  rd->add_flag("--quiet", read.quiet, "no progress lines");
+  rd->add_option("--wait", read.waitSeconds, "seconds between the instruction and the transfer")->check(WaitSeconds());
+  rd->add_flag("--quiet", read.quiet, "nothing on standard error but a failure's line");
   rd->add_flag("--force", read.force, "replace an existing file");
+
+  LiveOptions live;
+  auto* lv = app.add_subcommand("live", "the live readings of the instrument on the serial line, one line each");
+  AddPortOptions(*lv, live.port, live.setup, live.baud);
+  lv->add_option("--count", live.count, "end after N readings (default: at a signal or when the instrument falls silent)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  lv->add_option("--full-scale", live.fullScale,
+                 "the full scale of an instrument that sends no configuration block; one that sends its block "
+                 "gives its own")
+      ->check(DecimalWithin(0, false, 1e9, "a full scale above 0 up to 1000000000", "X"));
+  lv->add_option("--wait", live.waitSeconds, "seconds between the instruction and the start")->check(WaitSeconds());
+  lv->add_flag("--json", live.json, "one JSON object a reading instead of CSV");
 
   try {
     app.parse(argc, argv);
@@ -302,9 +343,14 @@ int RunCommand(int argc, char** argv) {
   try {
     if (rd->parsed()) {
       return ReadFromInstrument(read, [&](const std::string& target, const std::string& content) {
-        WriteNewFile(target, read.force, [&](qm::host::NewFile& file) { file.write(content); });
+        WriteNewFile(target, read.force, [&](qm::host::NewFile& file) {
+          file.write(content);
+          // A stop signal during the write: the temporary file goes, the name stays free.
+          qm::host::ThrowIfTerminationPending();
+        });
       });
     }
+    if (lv->parsed()) return LiveFromInstrument(live);
     SetupWordsCache setups(common.setup, qm::host::ExecutableDirectory());
     if (info->parsed()) return Info(common, json, setups);
     if (csv->parsed()) return Csv(common, reading, setups);

@@ -1,6 +1,8 @@
 #include "qmdata/instrument_port.h"
 
 #include <cctype>
+#include <chrono>
+#include <iostream>
 
 #include "config/language_items.h"
 #include "config/setup_files.h"
@@ -69,6 +71,13 @@ InstrumentPort FindInstrumentPort(const std::string& port, const std::optional<s
   found.setup.comPort = "COM" + std::to_string(number) + ":";
   if (baud) found.setup.baudRate = std::to_string(*baud);
   return found;
+}
+
+void GiveTheGoAhead(const std::string& instruction, double waitSeconds, bool quiet, qm::Clock& clock) {
+  if (!quiet) std::cerr << instruction << "\n";
+  // --wait is at most 10^9 s, well within the clock's milliseconds.
+  if (waitSeconds > 0)
+    clock.sleepFor(std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(waitSeconds)));
 }
 
 int WireLength(const qm::DataSet& d) {

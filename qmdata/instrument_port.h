@@ -7,6 +7,7 @@
 
 #include "data/config_block_decoding.h"
 #include "exchange/exchange.h"
+#include "platform/clock.h"
 #include "platform/device_map.h"
 #include "records/message_table.h"
 #include "records/setup_records.h"
@@ -39,6 +40,11 @@ InstrumentPort FindInstrumentPort(const std::string& port, const std::optional<s
 // The one line for a failed exchange: the port's names and what happened.
 // `wireLength` is the bytes the checked block announced (0 before it).
 std::string FailureText(const qm::ExchangeFailure& failure, const InstrumentPort& port, int wireLength);
+
+// The operator's part at the go-ahead: the instruction on standard error
+// (unless `quiet`), then `waitSeconds` in the clock's pause, which a stop
+// signal ends at once.
+void GiveTheGoAhead(const std::string& instruction, double waitSeconds, bool quiet, qm::Clock& clock);
 
 // The bytes of a whole transfer: the block and the readings it announces.
 int WireLength(const qm::DataSet& d);

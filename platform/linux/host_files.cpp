@@ -54,6 +54,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE && fd == STDOUT_FILENO) throw OutputClosed(path + ": " + Reason(EPIPE));
       Fail(path, errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -94,6 +95,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     const ssize_t n = read(fd, content.data() + used, content.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE && fd == STDOUT_FILENO) throw OutputClosed(path + ": " + Reason(EPIPE));
       Fail(path, errno);
     }
     if (n == 0) break;
@@ -190,6 +192,8 @@ std::string ExecutableDirectory() {
 }
 
 void WriteStandardOutput(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes, "standard output"); }
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 NewFile::NewFile(std::string target) : target_(std::move(target)) {
   const std::string dir = DirectoryOf(target_);

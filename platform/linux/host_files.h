@@ -15,6 +15,12 @@ struct HostFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Standard output's reader has gone (a pipe closed early): for a program that
+// writes as long as it is read, the end rather than a failure.
+struct OutputClosed : HostFileError {
+  using HostFileError::HostFileError;
+};
+
 // The content of a regular file, read whole. A directory, FIFO or device is
 // refused without blocking on it, and so is a file above maxBytes.
 std::string ReadRegularFile(const std::string& path, std::size_t maxBytes);
@@ -42,8 +48,12 @@ std::string PathIgnoringCase(const std::string& path);
 // The directory the running program was started from (its real path).
 std::string ExecutableDirectory();
 
-// Everything to standard output; a failure (a closed pipe) is a HostFileError.
+// Everything to standard output; a failure is a HostFileError, a closed pipe
+// (SIGPIPE ignored) an OutputClosed.
 void WriteStandardOutput(std::string_view bytes);
+
+// Whether standard error is a terminal (where a progress line is redrawn in place).
+bool StandardErrorIsTerminal();
 
 // A new file made under a temporary name beside `target` and given its name
 // only when complete. Without `force` an existing name is never replaced;

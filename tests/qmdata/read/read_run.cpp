@@ -1,0 +1,115 @@
+#include "read_run.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "data/data_file.h"
+#include "harness/item_file.h"
+
+namespace qmread {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> CommandRun::qmdataLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("qmdata: ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+qm::DataSet Parsed(const fs::path& file) {
+  qm::DataSet d;
+  qm::ParseDataFile(e2e::readFile(file), d, file.filename().string());
+  return d;
+}
+
+std::vector<std::string> NamesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+fs::path LockFileOf(const fs::path& device) {
+  const fs::path lockDirectory = fs::is_directory("/run/lock") ? "/run/lock" : "/var/lock";
+  if (access(lockDirectory.c_str(), W_OK) != 0) return {};
+  std::string name = fs::canonical(device).string();
+  if (name.rfind("/dev/", 0) == 0) name = name.substr(5);
+  std::replace(name.begin(), name.end(), '/', '_');
+  return lockDirectory / ("LCK.." + name);
+}
+
+ReadTest::ReadTest() {
+  // COM2 of the working directory's device map is the simulator's link.
+  std::ofstream(dir / "QMLINK.CFG") << "COM2=" << link() << "\n";
+  fs::create_directories(dir / "out");
+}
+
+void ReadTest::startSimulator(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--link", link(), "--settle", "0", "--once", "--log", simLog().string()});
+  terminal_ = std::make_unique<e2e::Pty>(25, 200);
+  sim_ = std::make_unique<e2e::ChildProcess>(
+      e2e::ProcessSpec{QM7SIM_PATH, args, dir.path(), e2e::baseEnvironment(dir.path()), terminal_->slave()});
+  terminal_->closeSlave();
+  std::string said;
+  const auto deadline = Clock::now() + 5s;
+  while (said.find("instrument on /dev/pts/") == std::string::npos)
+    ASSERT_TRUE(Clock::now() < deadline && terminal_->read(said, 100ms)) << "qm7sim: " << said;
+}
+
+std::vector<std::uint8_t> ReadTest::sentAfterReopening() const {
+  std::vector<std::uint8_t> sent;
+  std::istringstream log(e2e::readFile(simLog()));
+  bool reopened = false;
+  for (std::string line; std::getline(log, line);) {
+    if (line.ends_with(" reopened")) reopened = true;
+    const auto at = line.find(" sent 0x");
+    if (reopened && at != std::string::npos)
+      sent.push_back(static_cast<std::uint8_t>(std::stoi(line.substr(at + 8, 2), nullptr, 16)));
+  }
+  return sent;
+}
+
+::testing::AssertionResult ReadTest::waitForSimulatorEvent(const std::string& event, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    std::istringstream log(fs::exists(simLog()) ? e2e::readFile(simLog()) : "");
+    for (std::string line; std::getline(log, line);)
+      if (line.find(' ') != std::string::npos && line.substr(line.find(' ') + 1).rfind(event, 0) == 0)
+        return ::testing::AssertionSuccess();
+    if (Clock::now() > deadline) return ::testing::AssertionFailure() << "the simulator logged no " << event;
+    poll(nullptr, 0, 10);
+  }
+}
+
+std::unique_ptr<e2e::ChildProcess> ReadTest::startQmdata(const std::vector<std::string>& args,
+                                                         const std::string& errFile) const {
+  // The shell only sets up the output and gives way: signals go to qmdata itself.
+  std::vector<std::string> launch = {"-c",          "e=$1; shift; exec \"$@\" 2>\"$e\" >/dev/null </dev/null",
+                                     "sh",          (dir / errFile).string(),
+                                     QMDATA_BINARY, "read",
+                                     "--setup",     dir.path().string()};
+  launch.insert(launch.end(), args.begin(), args.end());
+  return std::make_unique<e2e::ChildProcess>(
+      e2e::ProcessSpec{"/bin/sh", launch, dir.path(), e2e::baseEnvironment(dir.path())});
+}
+
+CommandRun ReadTest::finish(e2e::ChildProcess& run, const std::string& errFile) const {
+  CommandRun r;
+  if (const auto status = run.wait(60s)) r.status = *status;
+  r.err = dir.exists(errFile) ? dir.read(errFile) : "";
+  return r;
+}
+
+CommandRun ReadTest::qmdata(const std::vector<std::string>& args) const {
+  const auto run = startQmdata(args);
+  return finish(*run);
+}
+
+}  // namespace qmread
