@@ -119,6 +119,29 @@ TEST(ReadInstrument, APauseOfMoreThanHalfASecondBeforeAnyByteIsATimeOut) {
   }
 }
 
+TEST(ReadInstrument, AnOwedRawDumpShowsTheBlockAsItCameAndTakesNoReadings) {
+  struct Case {
+    const char* what;
+    int kind;  // block byte 0; 7 is of no known instrument
+  } cases[] = {{"a known kind", 81}, {"a refused kind", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkFixture f;
+    f.mode = ReadMode::RawDump;
+    std::vector<std::uint8_t> block = OneByteBlock(3);
+    block[0] = static_cast<std::uint8_t>(c.kind);
+    f.instrument(block, {7, 8, 9});
+    f.os.keys.press("\r\r");  // the wake-up's Enter, then the dump's
+    EXPECT_EQ(f.read(), kMainMenu);
+    // Eight columns a byte, the first two as they came.
+    const auto column = [](int value) { return std::string(8 - std::to_string(value).size(), ' ') + std::to_string(value); };
+    EXPECT_EQ(f.shownRow(1).substr(0, 16), column(c.kind) + column(block[1]));
+    EXPECT_EQ(f.os.serial.sent.size(), 2u + 34u);  // the block acknowledged, no reading asked for
+    EXPECT_FALSE(f.p.link.rawDumpOwed);
+    EXPECT_EQ(f.p.data.dataSetName, "None");
+  }
+}
+
 TEST(ReadInstrument, TheTransferScreenShowsDateAndTimeUnderItsHeadingWhileReadingsCome) {
   LinkFixture f;
   f.instrument(OneByteBlock(1), {9});
