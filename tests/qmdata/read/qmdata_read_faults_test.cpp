@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "harness/item_file.h"
-#include "read_run.h"
+#include "instrument_fixture.h"
 
-namespace qmread {
+namespace qmtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -54,9 +54,9 @@ class SimulatorModes : public ReadTest, public ::testing::WithParamInterface<Mod
 TEST_P(SimulatorModes, WriteWhatWasSentOrFailWithOneLineAndNoFile) {
   const Mode& m = GetParam();
   std::vector<std::string> simulator = m.simulator;
-  if (m.sent == Sent::Sample) simulator = {"--file", sample(simulator.at(0).c_str())};
+  if (m.sent == Sent::Sample) simulator = {"--file", Sample(simulator.at(0).c_str())};
   startSimulator(simulator);
-  const CommandRun r = qmdata({"--port", "COM2", "-o", out(), "--quiet"});
+  const CommandRun r = qmdataRead({"--port", "COM2", "-o", out(), "--quiet"});
 
   if (m.sent == Sent::Nothing) {
     EXPECT_EQ(r.status.code, 1) << r.status.describe() << "\n" << r.err;
@@ -118,7 +118,8 @@ using QmdataReadLock = ReadTest;
 
 TEST_F(QmdataReadLock, APortAnotherReadHoldsIsRefusedAndTheHolderCompletes) {
   startSimulator({"--count", "20"});
-  const auto first = startQmdata({"--port", "COM2", "-o", out(), "--wait", "3"}, "first.err");
+  const Streams firstStreams{"first.out", "first.err"};
+  const auto first = startQmdataRead({"--port", "COM2", "-o", out(), "--wait", "3"}, firstStreams);
   const auto deadline = Clock::now() + 10s;
   while (!dir.exists("first.err") ||
          dir.read("first.err").find("Start the transfer on the instrument now") == std::string::npos) {
@@ -132,7 +133,7 @@ TEST_F(QmdataReadLock, APortAnotherReadHoldsIsRefusedAndTheHolderCompletes) {
     EXPECT_EQ(e2e::readFile(lock), owner);
   }
 
-  const CommandRun second = qmdata({"--port", "COM2", "-o", out(), "--quiet"});
+  const CommandRun second = qmdataRead({"--port", "COM2", "-o", out(), "--quiet"});
   EXPECT_EQ(second.status.code, 1) << second.status.describe() << "\n" << second.err;
   const auto lines = second.qmdataLines();
   ASSERT_EQ(lines.size(), 1u) << second.err;
@@ -140,7 +141,7 @@ TEST_F(QmdataReadLock, APortAnotherReadHoldsIsRefusedAndTheHolderCompletes) {
   EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
   EXPECT_EQ(second.err.find("Start the transfer"), std::string::npos) << "the second read woke the instrument";
 
-  const CommandRun held = finish(*first, "first.err");
+  const CommandRun held = finish(*first, firstStreams);
   EXPECT_EQ(held.status.code, 0) << held.status.describe() << "\n" << held.err;
   const auto names = NamesIn(out());
   ASSERT_EQ(names.size(), 1u);
@@ -167,7 +168,7 @@ TEST_P(StopSignals, EndTheTransferWithNothingLeft) {
   // At 9600 baud 3000 readings take several seconds.
   startSimulator({"--baud", "9600", "--count", "3000"});
   const fs::path lock = LockFileOf(link());
-  const auto run = startQmdata({"--port", "COM2", "-o", out()});
+  const auto run = startQmdataRead({"--port", "COM2", "-o", out()});
   ASSERT_TRUE(waitForSimulatorEvent("reopened", 10s)) << dir.read("stderr");
   // Bytes flow: 50 acknowledgements after the reopening, past the block.
   const long before = WritesOf(run->pid());
@@ -192,4 +193,4 @@ INSTANTIATE_TEST_SUITE_P(QmdataRead, StopSignals, ::testing::Values(SIGTERM, SIG
                          [](const auto& info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
 
 }  // namespace
-}  // namespace qmread
+}  // namespace qmtest

@@ -13,9 +13,9 @@
 #include "data/data_file.h"
 #include "harness/cp437.h"
 #include "harness/item_file.h"
-#include "read_run.h"
+#include "instrument_fixture.h"
 
-namespace qmread {
+namespace qmtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -24,36 +24,8 @@ using Clock = std::chrono::steady_clock;
 const std::string kInstruction = "Start the transfer on the instrument now";
 constexpr const char* kRedrawEnd = "\x1b[K";
 
-// A run with what it wrote on each stream.
-struct Streams {
-  e2e::ExitStatus status;
-  std::string out, err;
-};
-
 class ReadManners : public ReadTest {
  protected:
-  // qmdata read with standard output to a file; standard error to a file, or
-  // to `terminal` (its slave side, then the controlling terminal) when given.
-  std::unique_ptr<e2e::ChildProcess> start(const std::vector<std::string>& args, e2e::Pty* terminal = nullptr) const {
-    std::vector<std::string> launch = {
-        "-c", "o=$1; e=$2; shift 2; if [ -n \"$e\" ]; then exec \"$@\" >\"$o\" 2>\"$e\" </dev/null; fi; "
-              "exec \"$@\" >\"$o\" </dev/null",
-        "sh", (dir / "stdout").string(), terminal ? "" : (dir / "stderr").string(), QMDATA_BINARY, "read", "--setup",
-        dir.path().string()};
-    launch.insert(launch.end(), args.begin(), args.end());
-    return std::make_unique<e2e::ChildProcess>(e2e::ProcessSpec{"/bin/sh", launch, dir.path(),
-                                                                e2e::baseEnvironment(dir.path()),
-                                                                terminal ? terminal->slave() : -1});
-  }
-  Streams finish(e2e::ChildProcess& run, std::string err = "") const {
-    Streams s;
-    if (const auto status = run.wait(60s)) s.status = *status;
-    s.out = dir.read("stdout");
-    s.err = dir.exists("stderr") ? dir.read("stderr") : err;
-    return s;
-  }
-  Streams run(const std::vector<std::string>& args) const { return finish(*start(args)); }
-
   std::string com2() const { return "COM2 = " + link(); }
 };
 
@@ -77,7 +49,7 @@ TEST_F(ReadManners, OnATerminalTheLineIsRedrawnAtMostFourTimesASecondAndEndsWith
   // 1500 readings at 9600 baud take about three seconds.
   startSimulator({"--count", "1500", "--baud", "9600"});
   e2e::Pty terminal(25, 200);
-  const auto qmdata = start({"--port", "COM2", "-o", "-"}, &terminal);
+  const auto qmdata = startQmdataRead({"--port", "COM2", "-o", "-"}, {}, &terminal);
   terminal.closeSlave();
   std::string seen, pending;
   std::vector<Drawing> drawings;
@@ -85,7 +57,8 @@ TEST_F(ReadManners, OnATerminalTheLineIsRedrawnAtMostFourTimesASecondAndEndsWith
     seen += chunk;
     TakeDrawings(chunk, Clock::now(), pending, drawings);
   }
-  const Streams r = finish(*qmdata, seen);
+  CommandRun r = finish(*qmdata);
+  r.err = seen;
   ASSERT_EQ(r.status.code, 0) << r.status.describe() << "\n" << r.err;
 
   ASSERT_GE(drawings.size(), 2u) << r.err;
@@ -117,7 +90,7 @@ TEST_F(ReadManners, OnATerminalTheLineIsRedrawnAtMostFourTimesASecondAndEndsWith
 // Elsewhere a line at the start and one at the end, or nothing with --quiet;
 // standard output stays empty either way.
 TEST_F(ReadManners, OffATerminalTheStartAndEndLinesOrNothingWhenQuiet) {
-  const qm::DataSet sent = Parsed(sample("TWOBYTE.DAT"));
+  const qm::DataSet sent = Parsed(Sample("TWOBYTE.DAT"));
   struct Case {
     bool quiet;
     std::string err;  // with @ for the port's names and # for the file
@@ -129,11 +102,11 @@ TEST_F(ReadManners, OffATerminalTheStartAndEndLinesOrNothingWhenQuiet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quiet ? "--quiet" : "without --quiet");
-    startSimulator({"--file", sample("TWOBYTE.DAT")});
+    startSimulator({"--file", Sample("TWOBYTE.DAT")});
     const std::string file = out() + (c.quiet ? "/QUIET.DAT" : "/SAID.DAT");
     std::vector<std::string> args = {"--port", "COM2", "-o", file};
     if (c.quiet) args.push_back("--quiet");
-    const Streams r = run(args);
+    const CommandRun r = qmdataRead(args);
     EXPECT_EQ(r.status.code, 0) << r.err;
     std::string expected = c.err;
     for (size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, com2());
@@ -146,7 +119,7 @@ TEST_F(ReadManners, OffATerminalTheStartAndEndLinesOrNothingWhenQuiet) {
 
 TEST_F(ReadManners, ASignalDuringTheWaitEndsTheReadAtOnceWithNoFile) {
   startSimulator({"--count", "10"});
-  const auto qmdata = start({"--port", "COM2", "-o", out(), "--wait", "60"});
+  const auto qmdata = startQmdataRead({"--port", "COM2", "-o", out(), "--wait", "60"});
   const auto deadline = Clock::now() + 10s;
   while (!(dir.exists("stderr") && dir.read("stderr").find(kInstruction) != std::string::npos)) {
     ASSERT_LT(Clock::now(), deadline) << "no instruction";
@@ -155,7 +128,7 @@ TEST_F(ReadManners, ASignalDuringTheWaitEndsTheReadAtOnceWithNoFile) {
   }
   const auto signalled = Clock::now();
   qmdata->signal(SIGTERM);
-  const Streams r = finish(*qmdata);
+  const CommandRun r = finish(*qmdata);
   EXPECT_LT(Clock::now() - signalled, 2s);
   EXPECT_EQ(r.status.code, 128 + SIGTERM) << r.status.describe();
   EXPECT_TRUE(r.err.ends_with(kInstruction + "\nqmdata: " + com2() + ": stopped by a signal\n")) << r.err;
@@ -177,7 +150,7 @@ TEST_F(ReadManners, AFailureNamesThePortAsTheUserGaveIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
-    const Streams r = run({"--port", c.port, "-o", out(), "--quiet"});
+    const CommandRun r = qmdataRead({"--port", c.port, "-o", out(), "--quiet"});
     EXPECT_EQ(r.status.code, 1);
     EXPECT_EQ(r.err, "qmdata: " + c.says + "\n");
     EXPECT_EQ(r.out, "");
@@ -195,7 +168,7 @@ TEST_F(ReadManners, AUsageErrorIsStatusTwoWithALineNamedByTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const Streams r = run(c.args);
+    const CommandRun r = qmdataRead(c.args);
     EXPECT_EQ(r.status.code, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.line);
     EXPECT_EQ(r.out, "");
@@ -203,4 +176,4 @@ TEST_F(ReadManners, AUsageErrorIsStatusTwoWithALineNamedByTheProgram) {
 }
 
 }  // namespace
-}  // namespace qmread
+}  // namespace qmtest

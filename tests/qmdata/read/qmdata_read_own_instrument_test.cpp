@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "read_run.h"
+#include "instrument_fixture.h"
 
-namespace qmread {
+namespace qmtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -117,7 +117,7 @@ TEST_F(QmdataReadOwnInstrument, ReadsTheBlockAndReadingsSentAfterEachAcknowledge
   PlayedInstrument instrument(line.master());
   bool played = false;
   std::thread plays([&] { played = instrument.run(); });
-  const CommandRun r = qmdata({"--port", line.slavePath(), "-o", out() + "/FIVE.DAT", "--quiet"});
+  const CommandRun r = qmdataRead({"--port", line.slavePath(), "-o", out() + "/FIVE.DAT", "--quiet"});
   plays.join();
 
   ASSERT_TRUE(played) << instrument.failure << "\n" << r.err;
@@ -134,4 +134,4 @@ TEST_F(QmdataReadOwnInstrument, ReadsTheBlockAndReadingsSentAfterEachAcknowledge
 }
 
 }  // namespace
-}  // namespace qmread
+}  // namespace qmtest
