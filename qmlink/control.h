@@ -57,8 +57,8 @@ enum class Resume {
 void CloseAllChannels(Program& p);
 // Closes the report output channel (not its port): what its printer end
 // still holds goes to the port first, if the port is still open. Here below
-// every layer, since each closes all channels; the report engine's
-// OutputChannel closes through it too.
+// every layer, since each closes all channels; the printing layer's
+// OutputChannel::close does the same for a program without the floor.
 void CloseOutputChannel(ChannelState& channel);
 
 // Runs f, handing its run-time errors to the handler as errors of `step` at

@@ -1,8 +1,8 @@
 #pragma once
-// The reports of the analyses: the table and the chart of averaged readings,
-// and the summary reports of the time-weighted average, the moving-window
-// extremes and the whole-data-set average. Each is written once, through the
-// output channel, to the screen or the printer.
+// The reports of the analyses (printing/analysis_reports.h) on the program's
+// output, with the console as their screen.
+#include "printing/analysis_reports.h"
+
 namespace qm {
 
 struct Program;

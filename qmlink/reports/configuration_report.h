@@ -1,6 +1,7 @@
 #pragma once
-// The configuration report: who and what the data set is, one page of 19
-// label lines under the title and the heading line.
+// The configuration report (printing/configuration_report.h) on the program's output.
+#include "printing/configuration_report.h"
+
 namespace qm {
 
 struct Program;

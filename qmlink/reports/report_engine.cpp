@@ -1,9 +1,7 @@
-// The two ends of the output channel and the printer's code strings.
+// The two ends of the output channel as qmlink opens them, and its printer codes.
 #include "reports/report_engine.h"
 
 #include <cstdio>
-
-#include "config/setup_files.h"
 
 namespace qm {
 
@@ -25,9 +23,6 @@ void OpenPrinterOutput(Program& p) {
   OutputChannel(p.report.channel).openPrinter(p.os.printer, p.report.deviceLineWidth);
 }
 
-void SendPrinterCode(Program& p, std::string_view code) {
-  if (!p.report.printerOutput || code.empty()) return;
-  OutputChannel(p.report.channel).code(PrinterCodeBytes(code));
-}
+void SendPrinterCode(Program& p, std::string_view code) { SendPrinterCode(p.report, code); }
 
 }  // namespace qm

@@ -1,114 +1,46 @@
-// Report titles and the standard line forms.
-//
-// A count of blanks or filler that comes out below one (a title longer than
-// twice outputCentre, a label and value longer than outputWidth) writes no
-// blanks or filler: the text or value follows at once, and the line rule
-// breaks what does not fit. Such a line is then ended explicitly unless the
-// channel has just ended it itself, so the next line still starts at column 0
-// and no empty line appears.
-#include <algorithm>
+// Report titles and line forms for qmlink, and the title on the screen alone.
 #include <cstddef>
 #include <string>
 
-#include "config/textforms.h"
+#include "reports/console_report_screen.h"
 #include "reports/report_engine.h"
 #include "ui/console.h"
 
 namespace qm {
-namespace {
 
-// Blanks before a text centred on `centre`: nearest(centre - length / 2), a
-// half going to the even neighbour (15 characters on 40 give 32 blanks).
-int CentringBlanks(int centre, std::size_t length) {
-  return ToInteger(centre - static_cast<double>(length) / 2);
-}
-
-bool IsControlByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
-}
-
-}  // namespace
-
-void ReportText(OutputChannel out, std::string_view text) {
-  if (out.end() != OutputChannel::End::Printer || std::none_of(text.begin(), text.end(), IsControlByte)) {
-    out.text(text);
-    return;
-  }
-  std::string printed(text);
-  std::replace_if(printed.begin(), printed.end(), IsControlByte, ' ');
-  out.text(printed);
-}
-
-void ShowPrintingNotice(Program& p) {
-  SetCursor(p, p.layout.middleRow, CentredColumn(p, p.message(232)), 0);
-  PrintLine(p, p.message(232));
-}
-
-std::string Bracketed(std::string_view text) {
-  std::string title = "[ ";
-  title += text;
-  title += " ]";
-  return title;
-}
+void ShowPrintingNotice(Program& p) { ConsoleReportScreen(p).printingNotice(); }
 
 void PrintTitle(Program& p, std::string_view text, bool toOutput) {
-  if (!toOutput) {
-    const int blanks = CentredColumn(p, text);
-    if (blanks > 0) Print(p, std::string(static_cast<std::size_t>(blanks), ' '));
-    SetColour(p, kInverse);
-    PrintLine(p, text);
-    SetColour(p, kNormal);
+  ConsoleReportScreen screen(p);
+  if (toOutput) {
+    PrintTitle(ReportRunOf(p, screen), text);
     return;
   }
-  ReportState& r = p.report;
-  OutputChannel out(r.channel);
-  if (r.printerOutput) ShowPrintingNotice(p);
-  // The colours change only the look of the screen; nothing reaches the paper for them.
-  out.blanks(CentringBlanks(r.outputCentre, text.size()));
-  SetColour(p, kInverse);
-  ReportText(out, text);
-  out.endLineUnlessEnded();
-  SetColour(p, kNormal);
-  BlankLine(p);
+  const int blanks = CentredColumn(p, text);
+  if (blanks > 0) Print(p, std::string(static_cast<std::size_t>(blanks), ' '));
+  screen.colour(ReportColour::Title);
+  PrintLine(p, text);
+  screen.colour(ReportColour::Normal);
 }
 
 void HeadingLine(Program& p, std::string_view durationHeading) {
-  OutputChannel out(p.report.channel);
-  out.blanks(p.report.outputMargin);
-  ReportText(out, p.message(8));
-  out.text(" ");
-  ReportText(out, p.message(10));
-  out.text(" ");
-  ReportText(out, durationHeading);
-  out.endLineUnlessEnded();
+  ConsoleReportScreen screen(p);
+  HeadingLine(ReportRunOf(p, screen), durationHeading);
 }
 
 void LabelLine(Program& p, std::string_view label, std::string_view value, Filler filler) {
-  const ReportState& r = p.report;
-  OutputChannel out(p.report.channel);
-  out.blanks(r.outputMargin);
-  ReportText(out, label);
-  const int fill = r.outputWidth - static_cast<int>(label.size()) - static_cast<int>(value.size());
-  if (fill > 0) {
-    out.text(std::string(static_cast<std::size_t>(fill), filler == Filler::Leader ? '_' : ' '));
-  }
-  ReportText(out, value);
-  // Normally the line is exactly the channel's width and has ended by itself.
-  out.endLineUnlessEnded();
+  ConsoleReportScreen screen(p);
+  LabelLine(ReportRunOf(p, screen), label, value, filler);
 }
 
 void BlankLine(Program& p) {
-  OutputChannel out(p.report.channel);
-  out.text(" ");
-  out.endLineUnlessEnded();
+  ConsoleReportScreen screen(p);
+  BlankLine(ReportRunOf(p, screen));
 }
 
 void TextLine(Program& p, std::string_view text) {
-  OutputChannel out(p.report.channel);
-  out.blanks(p.report.outputMargin);
-  ReportText(out, text);
-  out.endLineUnlessEnded();
+  ConsoleReportScreen screen(p);
+  TextLine(ReportRunOf(p, screen), text);
 }
 
 }  // namespace qm

@@ -1,19 +1,15 @@
 #pragma once
-// The lines the summary reports share: the average, the share of readings
-// left out of it, and the note on a window cut at the last reading.
+// The summary reports' shared lines (printing/summary_lines.h) on the program's output.
 #include <string_view>
+
+#include "printing/summary_lines.h"
 
 namespace qm {
 
 struct Program;
 
-// Message 169 and the average in the picture "##" + readingFormat, followed
-// without a blank by the unit and, for PPM, PPB and %, a blank and the
-// measured quantity's name.
 void AverageLine(Program& p, double resultValue);
-// Message 113 and the percentage text followed by "%".
 void SkippedShareLine(Program& p, std::string_view skippedPercentText);
-// A blank line, then messages 155 and 156 on lines of their own.
 void SpanEndNote(Program& p);
 
 }  // namespace qm

@@ -12,15 +12,7 @@ namespace {
 
 // Leaving the output: the printer's end codes when a printer run is still
 // open (an error has closed it, and abandoned the run, otherwise).
-void EndOutput(Program& p) {
-  const ReportState& r = p.report;
-  if (r.printerOutput && r.channel.end == ChannelEnd::Printer) {
-    SendPrinterCode(p, p.printerSetup.printerEndCode);
-    SendPrinterCode(p, p.printerSetup.printerEndCode2);
-    SendPrinterCode(p, p.printerSetup.condensedOffCode);
-    OutputChannel(p.report.channel).flush();
-  }
-}
+void EndOutput(Program& p) { EndPrinterRun(p.report, p.printerSetup); }
 
 // Output items 1 to 5: a report, most after an analysis.
 void OutputAction(Program& p, int choice) {
@@ -34,8 +26,7 @@ void OutputAction(Program& p, int choice) {
 }
 
 void NewPage(Program& p) {
-  PageEject(p);
-  OutputChannel(p.report.channel).flush();
+  NewPrinterPage(p.report);
   ClearPromptLines(p, p.layout.bottomRow);
   Pause(p, 250);
   Print(p, p.message(230));
@@ -90,16 +81,7 @@ void AfterOutput(Program& p, int choice) {
   OutputChannel out(r.channel);
   out.flush();
   if (!r.outputAborted && (!r.printerOutput || choice == 4)) WaitEnter(p);
-  if (r.printerOutput) {
-    // Two lines of paper between two outputs, unless a new page has just begun.
-    ReservePageLines(p, 2, 0);
-    if (r.pageEjected) {
-      r.pageLinesUsed -= 2;
-    } else {
-      out.control('\n');
-      out.newLine();
-    }
-  }
+  SeparateOutputs(r, p.printerSetup.printerPageLines);
   throw MenuTransfer{kOutputMenu};
 }
 

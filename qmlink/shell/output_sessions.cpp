@@ -71,10 +71,7 @@ void PrinterSession(Program& p) {
   OpenPrinterOutput(p);
   r.extraOutputItem = 163;
   ClearPromptLines(p, p.layout.bottomRow);
-  SendPrinterCode(p, s.printerStartCode);
-  SendPrinterCode(p, s.pitch12Code);
-  SendPrinterCode(p, s.condensedOnCode);
-  OutputChannel(r.channel).text(" ");
+  BeginPrinterRun(r, s);
   throw MenuTransfer{kOutputMenu};
 }
 

@@ -1,13 +1,16 @@
 // The program's folders stand in layers, and a folder includes only what is
 // below it: the shell; the operator's screens; the link and the reports; the
-// console primitives of ui; messages; the exchange with the instrument; data;
-// config; the floor (program.h, control.h) and the records it gathers;
-// platform. Read from the sources, so that an include that runs up fails here
-// rather than in a later reshape.
+// console primitives of ui; messages; the exchange with the instrument and,
+// beside it, the printing of the reports; data; config; the floor
+// (program.h, control.h) and the records it gathers; platform. Read from the
+// sources, so that an include that runs up fails here rather than in a later
+// reshape.
 // The bottom of it, records, config and data, is the core library, which a
 // second program links alone: it stands on the standard library and on the
-// platform's naming of files only. platform/ includes nothing of the program,
-// and qmdata reaches nothing that only the screen needs, through no header.
+// platform's naming of files only. The exchange and the printing stand on the
+// core without the floor, so that a second program links them too.
+// platform/ includes nothing of the program, and qmdata reaches nothing that
+// only the screen needs, through no header.
 //
 // Every include is found as the compiler finds it (beside the including file,
 // then in the include directories, with "../" and any blanks), so that no
@@ -40,10 +43,11 @@ const std::vector<fs::path> kReadFolders = {kProgram, kSource / "platform", kSou
 
 // The height of each layer; a folder may include folders of lower layers
 // only. The link and the reports stand side by side and include neither the
-// other.
+// other; so do the exchange and the printing.
 const std::map<std::string, int> kLayer = {
-    {"platform", 0}, {"records", 1}, {"floor", 2},    {"config", 3},  {"data", 4},     {"exchange", 5},
-    {"messages", 6}, {"ui", 7},      {"link", 8},     {"reports", 8}, {"screens", 9},  {"shell", 10},
+    {"platform", 0}, {"records", 1},  {"floor", 2},   {"config", 3},  {"data", 4},
+    {"exchange", 5}, {"printing", 5}, {"messages", 6}, {"ui", 7},     {"link", 8},
+    {"reports", 8},  {"screens", 9},  {"shell", 10},
 };
 
 // The folders of the core library, and what they may name of the platform:
@@ -52,7 +56,12 @@ const std::map<std::string, int> kLayer = {
 const std::set<std::string> kCoreFolders = {"records", "config", "data"};
 const std::set<std::string> kCorePlatformHeaders = {"files.h", "dos_names.h", "runtime_error.h"};
 
-// What only the screen needs, which qmdata reaches through no header.
+// The layers above the core that a second program links with it: they
+// stand on the core and the platform, without the floor.
+const std::set<std::string> kScreenlessAboveCore = {"exchange", "printing"};
+
+// What only the screen needs, which qmdata reaches through no header. The
+// exchange and the printing are not of it: qmdata may reach them.
 const std::set<std::string> kScreenOnly = {"ui", "screens", "shell", "link", "reports", "messages", "floor"};
 
 bool IsSource(const fs::path& file) { return file.extension() == ".h" || file.extension() == ".cpp"; }
@@ -257,6 +266,13 @@ TEST(Layers, TheCoreNamesNothingOfTheFloorAndOnlyFilesOfThePlatform) {
       EXPECT_TRUE(kCorePlatformHeaders.count(header))
           << i.where() << " names more of the platform than files: " << i.line;
     }
+  }
+}
+
+TEST(Layers, TheExchangeAndThePrintingNameNothingOfTheFloor) {
+  for (const Include& i : IncludesBetweenFolders()) {
+    if (!kScreenlessAboveCore.count(i.from)) continue;
+    EXPECT_NE(i.to, "floor") << i.where() << " needs the program context: " << i.line;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/analyses.h"
+#include "printing/report_run.h"
 #include "reports/analysis_reports.h"
 #include "reports/configuration_report.h"
 #include "unit/reports/analysis_report_fixture.h"
@@ -106,6 +107,40 @@ TEST(BothEnds, EveryReportWritesTheSameLinesOnTheScreenAndOnPaper) {
     ASSERT_LT(printed.size(), 24u);  // the whole report on one screen, no pause
     for (std::size_t r = 0; r < printed.size(); ++r)
       EXPECT_EQ(screen.row(static_cast<int>(r) + 1), printed[r]) << "line " << r + 1;
+  }
+}
+
+// The printing layer writes every report without the program's screen: with
+// a ReportScreen that does nothing it sends the printer the bytes qmlink's
+// own run sends, on a page more than half used, so that each page break and
+// mark code counts.
+TEST(BothEnds, EveryReportPrintsTheSameBytesWithoutTheScreen) {
+  const struct {
+    const char* report;
+    void (*program)(Program&);
+    void (*alone)(const ReportRun&);
+  } cases[] = {
+      {"configuration", ConfigurationReport, ConfigurationReport},
+      {"table", PrintTable, PrintTable},
+      {"time-weighted average", PrintTimeWeightedAverage, PrintTimeWeightedAverage},
+      {"moving-window extremes", PrintWindowExtremes, PrintWindowExtremes},
+      {"whole-data-set average", PrintWholeDataSetAverage, PrintWholeDataSetAverage},
+      {"chart", PrintChart, PrintChart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    BothEnds qmlink, alone;
+    for (BothEnds* f : {&qmlink, &alone}) {
+      f->printerOutput();
+      f->p.report.pageLinesUsed = 62;
+    }
+    c.program(qmlink.p);
+    ReportScreen none;
+    Program& a = alone.p;
+    c.alone(ReportRun{a.data, a.report, a.messages, a.analysis, a.range, a.printerSetup, none});
+    EXPECT_EQ(alone.printedLines(), qmlink.printedLines());
+    EXPECT_EQ(qmlink.printedLines().front().substr(0, 1), "\f");
+    EXPECT_EQ(alone.p.report.pageLinesUsed, qmlink.p.report.pageLinesUsed);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "reports/report_pictures.h"
+#include "printing/report_pictures.h"
 
 #include <algorithm>
 

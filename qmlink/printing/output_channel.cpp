@@ -1,11 +1,10 @@
 // The output channel: the line rule on the screen end and the printer end.
-#include "reports/output_channel.h"
+#include "printing/output_channel.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "control.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "platform/screen_buffer.h"
@@ -30,7 +29,19 @@ void OutputChannel::openPrinter(PrinterPort& printer, int lineWidth) {
   s_.column = 0;
 }
 
-void OutputChannel::close() { CloseOutputChannel(s_); }
+// The floor's CloseOutputChannel closes the same way when every channel is
+// closed; this layer stands beside the floor and cannot call it.
+void OutputChannel::close() {
+  std::string held;
+  held.swap(s_.pending);
+  PrinterPort* printer = s_.end == End::Printer ? s_.printer : nullptr;
+  s_.end = End::None;
+  s_.screen = nullptr;
+  s_.printer = nullptr;
+  s_.column = 0;
+  // Bytes held for a printer whose port has gone (an error closed it) are dropped.
+  if (printer != nullptr && printer->isOpen() && !held.empty()) printer->write(held);
+}
 
 void OutputChannel::flush() {
   if (s_.end != End::Printer || s_.pending.empty()) return;

@@ -10,11 +10,12 @@
 #include "config/textforms.h"
 #include "data/group_averages.h"
 #include "data/reading_pictures.h"
-#include "reports/analysis_reports.h"
-#include "reports/quantity_text.h"
-#include "reports/report_engine.h"
-#include "reports/report_pictures.h"
-#include "ui/console.h"
+#include "printing/analysis_reports.h"
+#include "printing/output_channel.h"
+#include "printing/page_control.h"
+#include "printing/quantity_text.h"
+#include "printing/report_lines.h"
+#include "printing/report_pictures.h"
 
 namespace qm {
 namespace {
@@ -32,10 +33,10 @@ struct ChartLayout {
 
 // The 1.275 of the scale is taken in whole thousandths, so that 1.275 x 200
 // is 255 and 50 x 4 x 1.275 is 255 exactly.
-ChartLayout LayoutOf(const Program& p) {
-  const ReportState& r = p.report;
-  const DataSet& d = p.data;
-  const AnalysisResults& a = p.analysis;
+ChartLayout LayoutOf(const ReportRun& run) {
+  const ReportState& r = run.report;
+  const DataSet& d = run.data;
+  const AnalysisResults& a = run.analysis;
   ChartLayout c;
   const std::int64_t scale = r.chartScale;
   c.chartArea = static_cast<int>(1275 * scale / 1000);
@@ -77,11 +78,11 @@ struct ChartHeadingLines {
   HeadingLine title, origin, scale, ruler;
 };
 
-HeadingLine TitleLine(const Program& p, const ChartLayout& c) {
-  const DataSet& d = p.data;
-  const std::string left = p.message(133) + " " + d.dataSetName;
-  const std::string middle = ShortForm(WholePart(p.range.period) * d.intervalInUnit) + " " +
-                             d.intervalUnitLabel + p.message(95);
+HeadingLine TitleLine(const ReportRun& run, const ChartLayout& c) {
+  const DataSet& d = run.data;
+  const std::string left = run.message(133) + " " + d.dataSetName;
+  const std::string middle = ShortForm(WholePart(run.range.period) * d.intervalInUnit) + " " +
+                             d.intervalUnitLabel + run.message(95);
   const std::string right = UnitTakesName(d.currentTypeUnit) ? d.currentTypeUnit + " " + d.currentTypeName
                                                              : " " + d.currentTypeName;
   // The line is readingFormatCode + lastLabel + 5 characters after chartLeft.
@@ -93,17 +94,17 @@ HeadingLine TitleLine(const Program& p, const ChartLayout& c) {
 
 // The axis value above the axis, and the heading of the time column ending
 // where the last scale label ends.
-HeadingLine OriginLine(const Program& p, const ChartLayout& c) {
-  const DataSet& d = p.data;
-  const std::string heading = p.message(8) + " " + p.message(10) + " " + d.shortDurationHeading;
+HeadingLine OriginLine(const ReportRun& run, const ChartLayout& c) {
+  const DataSet& d = run.data;
+  const std::string heading = run.message(8) + " " + run.message(10) + " " + d.shortDurationHeading;
   return {Chars(d.readingFormatCode + c.chartLeft - 2, ' '), ReportPictureForm(d.readingFormat, d.offsetValue),
           Chars(c.lastLabel + 1 - static_cast<int>(heading.size()), ' '), heading};
 }
 
 // Labels at positions 1, 10, 20, ... with their points on the ruler's ticks.
-HeadingLine ScaleLine(const Program& p, const ChartLayout& c) {
-  const DataSet& d = p.data;
-  const double low = p.analysis.chartLowValue;
+HeadingLine ScaleLine(const ReportRun& run, const ChartLayout& c) {
+  const DataSet& d = run.data;
+  const double low = run.analysis.chartLowValue;
   std::string line = Chars(d.readingFormatCode + c.chartLeft, ' ');
   line += ReportPictureForm(d.readingFormat, c.unitsPerChar + low);
   for (int k = 10; k <= c.lastLabel; k += 10)
@@ -114,7 +115,7 @@ HeadingLine ScaleLine(const Program& p, const ChartLayout& c) {
 
 // Ticks on the axis and on positions 2, 6, 11, 16, 21, ...; with a chosen
 // range one more at chartTopCounts + 1 counts.
-HeadingLine RulerLine(const Program& p, const ChartLayout& c) {
+HeadingLine RulerLine(const ReportRun& run, const ChartLayout& c) {
   const std::string lead = c.plainRuler ? "_" : "\xC4";
   const std::string fill = c.plainRuler ? "_" : "\xC2";
   const std::string tick = c.plainRuler ? "|" : "\xC5";
@@ -122,21 +123,21 @@ HeadingLine RulerLine(const Program& p, const ChartLayout& c) {
   line += Repeat(11, lead) + tick + lead + tick + Repeat(3, fill) + tick + Repeat(4, fill) + tick;
   for (int k = 11; k <= c.lastLabel; k += 10) line += Repeat(4, fill) + tick + Repeat(4, fill) + tick;
   line += Repeat(c.chartArea - c.lastLabel, fill);
-  if (p.data.customChartScale) line += tick;
+  if (run.data.customChartScale) line += tick;
   line += " ";
   return {line};
 }
 
-ChartHeadingLines HeadingLines(const Program& p, const ChartLayout& c) {
-  return {TitleLine(p, c), OriginLine(p, c), ScaleLine(p, c), RulerLine(p, c)};
+ChartHeadingLines HeadingLines(const ReportRun& run, const ChartLayout& c) {
+  return {TitleLine(run, c), OriginLine(run, c), ScaleLine(run, c), RulerLine(run, c)};
 }
 
 // A new screen, and on paper the page's lines reserved and the printing notice shown.
-void StartHeading(Program& p) {
-  ClearScreen(p);
-  if (!p.report.printerOutput) return;
-  ReservePageLines(p, 5, 0);
-  ShowPrintingNotice(p);
+void StartHeading(const ReportRun& run) {
+  run.screen.clear();
+  if (!run.report.printerOutput) return;
+  ReservePageLines(run, 5, 0);
+  run.screen.printingNotice();
 }
 
 void WriteLine(OutputChannel out, const HeadingLine& line) {
@@ -145,21 +146,21 @@ void WriteLine(OutputChannel out, const HeadingLine& line) {
   out.newLine();
 }
 
-void WriteHeading(Program& p, const ChartHeadingLines& h) {
-  OutputChannel out(p.report.channel);
+void WriteHeading(const ReportRun& run, const ChartHeadingLines& h) {
+  OutputChannel out(run.report.channel);
   WriteLine(out, h.title);
-  BlankLine(p);
+  BlankLine(run);
   WriteLine(out, h.origin);
   WriteLine(out, h.scale);
   WriteLine(out, h.ruler);
 }
 
 // The drawing after the axis for a group's average a, in counts.
-void AppendDrawing(std::string& line, const Program& p, const ChartLayout& c, const GroupSum& g) {
-  const DataSet& d = p.data;
-  const AnalysisResults& results = p.analysis;
-  const char point = static_cast<char>(p.report.chartPointChar);
-  const char bar = static_cast<char>(p.report.chartBarChar);
+void AppendDrawing(std::string& line, const ReportRun& run, const ChartLayout& c, const GroupSum& g) {
+  const DataSet& d = run.data;
+  const AnalysisResults& results = run.analysis;
+  const char point = static_cast<char>(run.report.chartPointChar);
+  const char bar = static_cast<char>(run.report.chartBarChar);
   const bool points = results.pointChart;
   if (g.count == 0) {  // no usable reading in the group
     line += " []";
@@ -193,21 +194,21 @@ void AppendDrawing(std::string& line, const Program& p, const ChartLayout& c, co
 
 }  // namespace
 
-void PrintChart(Program& p) {
-  ReportState& r = p.report;
+void PrintChart(const ReportRun& run) {
+  ReportState& r = run.report;
   OutputChannel out(r.channel);
-  const DataSet& d = p.data;
-  const RangeSelection& range = p.range;
+  const DataSet& d = run.data;
+  const RangeSelection& range = run.range;
   const int last = SpanLastIndex(range.windowEnd, d.lastReadingIndex);
   const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
-  ReserveSpanPage(p, 5, 1);
+  ReserveSpanPage(run, 5, 1);
   // The heading lines, as wide as the rows, end by their own line ends too.
   const OutputChannel::RowWidth rowWidth(out);
-  StartHeading(p);
-  if (!d.customChartScale) p.analysis.chartLowValue = d.offsetValue;
-  const ChartLayout c = LayoutOf(p);
-  const ChartHeadingLines heading = HeadingLines(p, c);
-  WriteHeading(p, heading);
+  StartHeading(run);
+  if (!d.customChartScale) run.analysis.chartLowValue = d.offsetValue;
+  const ChartLayout c = LayoutOf(run);
+  const ChartHeadingLines heading = HeadingLines(run, c);
+  WriteHeading(run, heading);
   const std::string axis = c.plainRuler ? "|" : "\xB3";
 
   ReadingGroups groups(d.readings, static_cast<int>(NearestWhole(range.windowStart)), last,
@@ -219,16 +220,16 @@ void PrintChart(Program& p) {
     line += FormatDuration(d, ticks).shortDurationText;
     line += "  ";
     line += axis;
-    AppendDrawing(line, p, c, groups.next());
+    AppendDrawing(line, run, c, groups.next());
     // Numbers and the printer setup's point and bar characters only: they go out as they are.
     out.text(line);
     out.newLine();
     if (groups.done()) break;
-    ReservePageLines(p, 1, 0);
+    ReservePageLines(run, 1, 0);
     if (r.outputAborted) break;
     if (r.pageEjected || r.screenPaused) {
-      StartHeading(p);
-      WriteHeading(p, heading);
+      StartHeading(run);
+      WriteHeading(run, heading);
     }
   }
 }

@@ -15,10 +15,11 @@
 #include "data/analyses.h"
 #include "data/group_averages.h"
 #include "data/reading_pictures.h"
-#include "reports/analysis_reports.h"
-#include "reports/quantity_text.h"
-#include "reports/report_engine.h"
-#include "ui/console.h"
+#include "printing/analysis_reports.h"
+#include "printing/output_channel.h"
+#include "printing/page_control.h"
+#include "printing/quantity_text.h"
+#include "printing/report_lines.h"
 
 namespace qm {
 namespace {
@@ -109,9 +110,9 @@ class RowWriter {
 // highlighted cell, the end codes after every cell. On the screen there are
 // none, and the colour changes instead.
 struct MarkCodes {
-  explicit MarkCodes(const Program& p) {
-    if (!p.report.printerOutput) return;
-    const PrinterSetup& s = p.printerSetup;
+  explicit MarkCodes(const ReportRun& run) {
+    if (!run.report.printerOutput) return;
+    const PrinterSetup& s = run.printer;
     start = PrinterCodeBytes(s.markStartCode) + PrinterCodeBytes(s.markStartCode2);
     end = PrinterCodeBytes(s.markEndCode) + PrinterCodeBytes(s.markEndCode2);
   }
@@ -119,9 +120,9 @@ struct MarkCodes {
 };
 
 // One highlight for a cell: the mark codes on paper, the colour on the screen.
-void MarkOn(Program& p, RowWriter& row, const MarkCodes& codes, int colour) {
+void MarkOn(ReportScreen& screen, RowWriter& row, const MarkCodes& codes, ReportColour colour) {
   if (!codes.start.empty()) row.code(codes.start);
-  SetColour(p, colour);
+  screen.colour(colour);
 }
 
 // A cell's value: the group's average in units.
@@ -172,18 +173,18 @@ class CellTexts {
   std::string longText_;
 };
 
-void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts, const MarkCodes& codes,
+void WriteCell(const ReportRun& run, const GroupSum& g, bool windowMarks, CellTexts& texts, const MarkCodes& codes,
                RowWriter& row) {
-  const DataSet& d = p.data;
-  const AnalysisResults& results = p.analysis;
+  const DataSet& d = run.data;
+  const AnalysisResults& results = run.analysis;
   bool marked = false;
   if (windowMarks) {
     const double v = g.count == 0 ? d.unitsPerCount * d.overRangeCount : CellValue(g, d.unitsPerCount);
     if (v == results.maxAverage) {
-      MarkOn(p, row, codes, kBlinkHighlight);
+      MarkOn(run.screen, row, codes, ReportColour::Highlight);
       marked = true;
     } else if (v == results.minAverage) {
-      MarkOn(p, row, codes, kBlinkAccent);
+      MarkOn(run.screen, row, codes, ReportColour::Accent);
       marked = true;
     }
   }
@@ -191,7 +192,7 @@ void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts
     // Counts with the offset as held; a cell without a usable reading stands at overRangeCount.
     const double a = g.count == 0 ? d.overRangeCount : static_cast<double>(g.sum) / g.count;
     if (results.markLowCounts <= a && a <= results.markHighCounts) {
-      MarkOn(p, row, codes, kBlinkHighlight);
+      MarkOn(run.screen, row, codes, ReportColour::Highlight);
       marked = true;
     }
   }
@@ -200,43 +201,43 @@ void WriteCell(Program& p, const GroupSum& g, bool windowMarks, CellTexts& texts
   row.paddedText(g.count == 0 ? std::string_view(kNoReading, 7) : texts.of(g));
   if (!codes.end.empty()) row.code(codes.end);
   // The colour only changes back after a highlight.
-  if (marked) SetColour(p, kNormal);
+  if (marked) run.screen.colour(ReportColour::Normal);
 }
 
 }  // namespace
 
-void TableHeading(Program& p) {
-  ReportState& r = p.report;
-  const DataSet& d = p.data;
-  ClearScreen(p);
-  if (r.printerOutput) ReservePageLines(p, 4, 0);
-  PrintTitle(p, r.reportTitle, true);
-  LabelLine(p, p.message(8), p.message(152) + " " + p.range.periodText, Filler::Spaced);
+void TableHeading(const ReportRun& run) {
+  ReportState& r = run.report;
+  const DataSet& d = run.data;
+  run.screen.clear();
+  if (r.printerOutput) ReservePageLines(run, 4, 0);
+  PrintTitle(run, r.reportTitle);
+  LabelLine(run, run.message(8), run.message(152) + " " + run.range.periodText, Filler::Spaced);
   const std::string quantity =
       UnitTakesName(d.currentTypeUnit) ? d.currentTypeUnit + " " + d.currentTypeName : d.currentTypeName;
-  LabelLine(p, d.shortDurationHeading, p.message(169) + " " + quantity, Filler::Spaced);
+  LabelLine(run, d.shortDurationHeading, run.message(169) + " " + quantity, Filler::Spaced);
 }
 
-void PrintTable(Program& p) {
-  ReportState& r = p.report;
-  const DataSet& d = p.data;
-  const RangeSelection& range = p.range;
+void PrintTable(const ReportRun& run) {
+  ReportState& r = run.report;
+  const DataSet& d = run.data;
+  const RangeSelection& range = run.range;
   const int last = SpanLastIndex(range.windowEnd, d.lastReadingIndex);
   const int size = GroupSize(range.period);
   const double period = NearestWhole(range.period) < 1 ? 1.0 : range.period;
 
-  ReserveSpanPage(p, 4, r.readingsPerRow);
-  TableHeading(p);
+  ReserveSpanPage(run, 4, r.readingsPerRow);
+  TableHeading(run);
 
   ReadingGroups groups(d.readings, static_cast<int>(NearestWhole(range.windowStart)), last, size,
                        d.overRangeCount, d.offsetCounts, false);
-  const bool windowMarks = d.windowMarksValid && p.analysis.windowLength == range.period;
+  const bool windowMarks = d.windowMarksValid && run.analysis.windowLength == range.period;
   CellTexts texts("#" + d.readingFormat, d.unitsPerCount);
-  const MarkCodes codes(p);
+  const MarkCodes codes(run);
   // The blanks before every row, made once: the item blanks(outputMargin) writes.
   const std::string margin(static_cast<std::size_t>(std::max(r.outputMargin, 0)), ' ');
-  const bool rowLineEnd = r.printerOutput && std::floor(p.printerSetup.printerLineWidth) ==
-                                                 p.printerSetup.printerLineWidth;
+  const bool rowLineEnd = r.printerOutput && std::floor(run.printer.printerLineWidth) ==
+                                                 run.printer.printerLineWidth;
   OutputChannel out(r.channel);
   RowWriter row(out);
   std::vector<GroupSum> cells(static_cast<std::size_t>(std::max(r.readingsPerRow, 1)));
@@ -249,7 +250,7 @@ void PrintTable(Program& p) {
     row.text(" ");
     const int made = groups.next(cells.data(), r.readingsPerRow);
     for (int cell = 0; cell < made; ++cell)
-      WriteCell(p, cells[static_cast<std::size_t>(cell)], windowMarks, texts, codes, row);
+      WriteCell(run, cells[static_cast<std::size_t>(cell)], windowMarks, texts, codes, row);
     if (groups.done()) {
       row.text(" ");
       row.end();
@@ -278,9 +279,9 @@ void PrintTable(Program& p) {
         throw;
       }
     }
-    ReservePageLines(p, 1, 0);
+    ReservePageLines(run, 1, 0);
     if (r.outputAborted) return;
-    if (r.pageEjected || r.screenPaused) TableHeading(p);
+    if (r.pageEjected || r.screenPaused) TableHeading(run);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "reports/quantity_text.h"
+#include "printing/quantity_text.h"
 
 #include <string>
 

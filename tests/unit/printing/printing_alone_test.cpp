@@ -1,0 +1,140 @@
+// The printing layer without the program: the records, a printer port that
+// keeps its bytes and a ReportScreen that does nothing. This test links the
+// printing library and the core alone, so that a second program is seen to
+// make a printer run of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/analyses.h"
+#include "platform/printer.h"
+#include "printing/analysis_reports.h"
+#include "printing/configuration_report.h"
+#include "printing/output_channel.h"
+#include "printing/printer_run.h"
+#include "printing/report_geometry.h"
+
+namespace qm {
+namespace {
+
+class KeptPrinter : public PrinterPort {
+ public:
+  void open(const std::string&, const PrintRun&) override { open_ = true; }
+  void write(std::string_view bytes) override { bytes_ += bytes; }
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  bool open_ = false;
+  std::string bytes_;
+};
+
+// Twelve readings 10 s apart, one over range; every message n reads "M<n>".
+// An 80-character printer at 10 per inch sends ESC @ to start and FF to end
+// a run, and ESC E / ESC F around a marked cell.
+struct PrintingAlone : ::testing::Test {
+  PrintingAlone() {
+    for (int n = 0; n < kMessageCapacity; ++n) messages.entries[n] = "M" + std::to_string(n);
+    data.dataSetName = "CELLAR";
+    data.idText1 = "Cellar north";
+    data.idText2 = "Run 7";
+    data.readingFormat = "##.###";
+    data.readingFormatCode = 11;
+    data.unitsPerCount = 0.05;
+    data.overRangeCount = 255;
+    data.ticksPerSecond = 1;
+    data.intervalTicks = 10;
+    data.intervalSeconds = 10;
+    data.shortDurationHeading = "hh:mm:ss";
+    data.currentTypeUnit = "PPM";
+    data.currentTypeName = "Radon";
+    data.readings = {25, 255, 7, 30, 20, 40, 60, 80, 100, 120, 1, 2, 0};  // and the element past the last
+    data.readingCount = 12;
+    data.lastReadingIndex = 11;
+    range.windowEnd = 12;
+    range.period = 1;
+    range.periodText = "  0:00:10";
+    printer.printerLineWidth = 80;
+    printer.printerStartCode = "027,064";
+    printer.printerEndCode = "012";
+    printer.markStartCode = "027,069";
+    printer.markEndCode = "027,070";
+    report.printerOutput = true;
+    PrinterGeometry(report, printer, false);
+    port.open("LPT1:", {});
+    OutputChannel(report.channel).openPrinter(port, report.deviceLineWidth);
+  }
+  ReportRun run() { return {data, report, messages, analysis, range, printer, screen}; }
+  // The printed lines without their CR LF; what follows the last line end last.
+  std::vector<std::string> lines() {
+    OutputChannel(report.channel).flush();
+    std::vector<std::string> found;
+    const std::string& bytes = port.bytes();
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+      found.push_back(bytes.substr(start, end - start));
+    found.push_back(bytes.substr(start));
+    return found;
+  }
+
+  DataSet data;
+  ReportState report;
+  MessageTable messages;
+  AnalysisResults analysis;
+  RangeSelection range;
+  PrinterSetup printer;
+  ReportScreen screen;
+  KeptPrinter port;
+};
+
+// The run's start code and blank, the title centred on the 80 columns, the
+// heading, 19 label lines exactly 80 wide, and the end code handed to the port.
+TEST_F(PrintingAlone, AConfigurationReportIsAPrinterRunOfItsOwn) {
+  BeginPrinterRun(report, printer);
+  ConfigurationReport(run());
+  EndPrinterRun(report, printer);
+  EXPECT_EQ(port.bytes().substr(0, 3), "\x1b@ ");
+  const std::vector<std::string> printed = lines();
+  ASSERT_EQ(printed.size(), 23u);
+  const std::string title = "[ Run 7M114 Cellar north ]";
+  EXPECT_EQ(printed[0], "\x1b@ " + std::string(40 - 13, ' ') + title);
+  EXPECT_EQ(printed[1], " ");
+  EXPECT_EQ(printed[2], "M8 M10 ");
+  EXPECT_EQ(printed[3], "M133" + std::string(80 - 4 - 6, '_') + "CELLAR");
+  for (std::size_t n = 3; n < 22; ++n) EXPECT_EQ(printed[n].size(), 80u) << "line " << n + 1;
+  EXPECT_EQ(printed[22], "\f");
+  EXPECT_EQ(report.pageLinesUsed, 22);
+}
+
+// The table's rows on paper, the highest window's cell between the mark
+// codes and every cell followed by the end code; two reports are parted by
+// two lines, and a report that does not fit a page more than half used
+// begins a new one.
+TEST_F(PrintingAlone, ATableAfterAnotherReportMarksTheHighestWindow) {
+  data.windowMarksValid = true;
+  analysis.windowLength = 1;
+  analysis.maxAverage = AverageValue(120, 1, data.unitsPerCount);
+  analysis.minAverage = -1;
+  report.reportTitle = "[ M87 ]";
+  report.pageLinesUsed = 61;
+  PrintTable(run());
+  SeparateOutputs(report, printer.printerPageLines);
+  const std::string E = "\x1b" "F";
+  const std::vector<std::string> printed = lines();
+  ASSERT_EQ(printed.size(), 8u);
+  EXPECT_EQ(printed[0], "\f" + std::string(36, ' ') + "[ M87 ]");
+  EXPECT_EQ(printed[2], "M8" + std::string(64, ' ') + "M152   0:00:10");
+  EXPECT_EQ(printed[4], "  0:00:10   1.250" + E + " ******" + E + " ******" + E + "  1.500" + E + "  1.000" + E +
+                            "  2.000" + E + "  3.000" + E + "  4.000" + E + "  5.000" + E + "\x1b" "E  6.000" + E +
+                            " ");
+  EXPECT_EQ(printed[5], "  0:01:50   0.050" + E + "  0.100" + E + " ");
+  EXPECT_EQ(printed[6], "\n");  // the two lines that part it from the next report
+  EXPECT_EQ(printed[7], "");
+  EXPECT_EQ(report.pageLinesUsed, 4 + 1 + 2);  // the heading, the first row, the parting lines
+}
+
+}  // namespace
+}  // namespace qm
