@@ -13,7 +13,6 @@ struct RangeSelection {
   double period = 0;       // readings per value, row or reference period
   std::string periodText;  // the period as a 9-character duration text
   bool timeFormatError = false;
-  bool periodTooLong = false;
   bool overallAverageDone = false;  // the table's period answer ran the whole-data-set average
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the analysis screens share: their titles (bracketed as the reports'
-// are), the notice while an analysis computes, refusals on the bottom row
-// and the duration texts.
+// are), the notice while an analysis computes and the duration texts.
 #include <string>
 
 #include "data/reading_pictures.h"
@@ -23,12 +22,6 @@ inline void ComputingNotice(Program& p) {
   PrintLine(p, std::string(35, ' ') + p.message(98));
 }
 
-// A refused answer: the message on the bottom row and the warning.
-inline void RefuseOnBottomRow(Program& p, int messageNumber) {
-  ClearPromptLines(p, p.layout.bottomRow);
-  Print(p, p.message(messageNumber));
-  Beep(p);
-}
 
 inline std::string ShortDuration(const Program& p, double ticks) {
   return FormatDuration(p.data, static_cast<float>(ticks)).shortDurationText;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/textforms.h"
-#include "data/analyses.h"
+#include "data/report_answers_scale.h"
 #include "screens/analysis_screen_parts.h"
 #include "screens/analysis_screens.h"
 #include "ui/field_entry.h"
@@ -29,15 +29,7 @@ void ChartScaleScreen(Program& p) {
   const double low = askEnd(235);
   const double high = askEnd(236);
 
-  const ChartScaleCounts c = ChartScaleOf(d, p.report.chartScale, low, high);
-  a.chartLowValue = low;
-  a.chartLowCounts = c.chartLowCounts;
-  a.chartHighCounts = c.chartHighCounts;
-  a.markLowCounts = c.markLowCounts;
-  a.markHighCounts = c.markHighCounts;
-  d.customChartScale = c.customChartScale;
-  // A chosen scale replaces the marks of the moving window in the table.
-  if (c.customChartScale) d.windowMarksValid = false;
+  SetChartScale(d, a, JudgeChartScale(d, p.report.chartScale, low, high));
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include "config/textforms.h"
 #include "data/analyses.h"
 #include "data/dataset.h"
+#include "data/report_answers_range.h"
 #include "screens/analysis_screen_parts.h"
 #include "screens/analysis_screens.h"
 #include "screens/time_entry.h"
@@ -14,6 +15,13 @@
 
 namespace qm {
 namespace {
+
+// A refused answer: its message on the bottom row and the warning.
+void Refuse(Program& p, const Refusal& r) {
+  ClearPromptLines(p, p.layout.bottomRow);
+  Print(p, RefusalText(p.messages, r));
+  Beep(p);
+}
 
 // The window length, until it is at least 1 and no more than the data set's
 // readings, and a span that holds the first window.
@@ -25,24 +33,19 @@ void AskWindow(Program& p) {
     ScreenTitle(p, 159);
     SetCursor(p, p.layout.promptRow, 1, 1);
     Print(p, p.message(100) + PrintForm(d.intervalInUnit) + d.intervalUnitLabel + " " + p.message(154) + "    ");
-    const double length = EditNumberField(p, FieldKind::Integer);
-    // A length below 1 would read before the span's first reading.
-    if (length < 1) {
-      RefuseOnBottomRow(p, 2);
+    const AnswerResult<int> length = JudgeWindowLength(d, EditNumberField(p, FieldKind::Integer));
+    if (!length.accepted()) {
+      Refuse(p, *length.refusal);
       continue;
     }
-    if (length > d.readingCount) {
-      RefuseOnBottomRow(p, 11);
-      continue;
-    }
-    a.windowLength = static_cast<int>(length);
+    a.windowLength = length.value;
     AskTimeWindow(p);
-    r.windowEnd -= 1;
-    if (a.windowLength + r.windowStart - 1 > d.lastReadingIndex) {
-      RefuseOnBottomRow(p, 11);
+    const AnswerResult<SpanAnswer> span = JudgeWindowSpan(d, a.windowLength, {r.windowStart, r.windowEnd});
+    r.windowEnd = span.value.windowEnd;
+    if (!span.accepted()) {
+      Refuse(p, *span.refusal);
       continue;
     }
-    if (r.windowEnd > d.lastReadingIndex) r.windowEnd = d.lastReadingIndex;
     return;
   }
 }
@@ -73,13 +76,16 @@ void TimeWeightedAverage(Program& p) {
   Print(p, p.message(97));
   // The reference period: any time above 0, whole intervals or not.
   for (;;) {
-    const ElapsedTime t = AskElapsedTime(p, false);
-    r.period = TimeToIndex(d, t.part1, t.part2, t.part3);
-    if (r.period > 0) break;
-    Print(p, p.message(2));
+    const AnswerResult<PeriodAnswer> period = JudgeReferencePeriod(d, AskElapsedTime(p, false));
+    r.period = period.value.period;
+    if (period.accepted()) {
+      r.periodText = period.value.periodText;
+      break;
+    }
+    // On the bottom row, where AskElapsedTime left the cursor.
+    Print(p, RefusalText(p.messages, *period.refusal));
     Beep(p);
   }
-  r.periodText = ShortDuration(p, r.period * d.intervalTicks);
   AskTimeWindow(p);
   ComputingNotice(p);
 

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "config/textforms.h"
-#include "data/elapsed_time.h"
-#include "data/reading_pictures.h"
-#include "platform/runtime_error.h"
+#include "data/report_answers_range.h"
 #include "ui/console.h"
 #include "ui/field_entry.h"
 
@@ -15,8 +13,8 @@ namespace {
 constexpr int kTimeColumn = 60;
 
 // A refusal on the bottom row, where AskElapsedTime left the cursor.
-void Refuse(Program& p, const std::string& text) {
-  Print(p, text);
+void Refuse(Program& p, const Refusal& r) {
+  Print(p, RefusalText(p.messages, r));
   Beep(p);
 }
 
@@ -28,13 +26,10 @@ void TimeFormatLine(Program& p) {
 
 ElapsedTime AskElapsedTime(Program& p, bool zeroAllowed) {
   SetCursor(p, p.layout.promptRow, kTimeColumn, 1);
-  ElapsedTime t;
   // An empty answer is an answer: it stands for 0, or for the whole data set.
-  t.text = AskField(p, FieldKind::Text, kNumberFieldLength, FieldOptions::Keep().zero(zeroAllowed));
-  std::size_t position = 0;
-  t.part1 = ParseTimePart(t.text, position, p.range.timeFormatError);
-  t.part2 = ParseTimePart(t.text, position, p.range.timeFormatError);
-  t.part3 = ParseTimePart(t.text, position, p.range.timeFormatError);
+  const ElapsedTime t =
+      ElapsedTimeOf(AskField(p, FieldKind::Text, kNumberFieldLength, FieldOptions::Keep().zero(zeroAllowed)));
+  if (t.formatError) p.range.timeFormatError = true;
   ClearPromptLines(p, p.layout.bottomRow);
   return t;
 }
@@ -46,23 +41,23 @@ void AskTimeWindow(Program& p) {
     Print(p, p.message(119));
     ClearPromptLines(p, p.layout.middleRow);
     TimeFormatLine(p);
-    const ElapsedTime start = AskElapsedTime(p, true);
-    r.windowStart = TimeToIndex(p.data, start.part1, start.part2, start.part3);
-    if (r.windowStart >= p.data.readingCount) {
-      Refuse(p, p.message(11));
+    const AnswerResult<double> start = JudgeSpanStart(p.data, AskElapsedTime(p, true));
+    r.windowStart = start.value;
+    if (!start.accepted()) {
+      Refuse(p, *start.refusal);
       continue;
     }
     ClearPromptLines(p, p.layout.promptRow);
     Print(p, p.message(120));
     ClearPromptLines(p, p.layout.middleRow);
     TimeFormatLine(p);
-    const ElapsedTime end = AskElapsedTime(p, false);
-    r.windowEnd = TimeToIndex(p.data, end.part1, end.part2, end.part3);
-    if (r.windowEnd > r.windowStart) {
+    const AnswerResult<double> end = JudgeSpanEnd(p.data, r.windowStart, AskElapsedTime(p, false));
+    r.windowEnd = end.value;
+    if (end.accepted()) {
       ClearPromptLines(p, p.layout.middleRow);
       return;
     }
-    Refuse(p, p.message(121));
+    Refuse(p, *end.refusal);
   }
 }
 
@@ -82,33 +77,19 @@ void AskPeriod(Program& p, bool tableReport) {
   PrintLine(p, p.message(111) + PrintForm(d.intervalInUnit) + d.intervalUnitLabel);
   for (;;) {
     const ElapsedTime t = AskElapsedTime(p, false);
-    r.period = TimeToIndex(d, t.part1, t.part2, t.part3);
-    if (d.readingCount < r.period) {
-      r.period = 0;
-      r.periodTooLong = true;
-    }
-    if (r.period == 0) {
-      if (tableReport && t.text.empty()) {
-        r.overallAverageDone = true;
-        return;
-      }
-      int refusal = 2;
-      if (r.periodTooLong) {
-        refusal = 11;
-        r.periodTooLong = false;
-      } else if (r.timeFormatError) {
-        refusal = 3;
-        r.timeFormatError = false;
-      }
-      Refuse(p, p.message(refusal));
+    const AnswerResult<PeriodAnswer> a = JudgePeriod(d, t, tableReport, r.timeFormatError);
+    r.period = a.value.period;
+    if (!a.accepted()) {
+      Refuse(p, *a.refusal);
       continue;
     }
-    if (IsWholeIntervalPeriod(d, r.period)) {
-      r.periodText = FormatDuration(d, static_cast<float>(r.period * d.intervalTicks)).shortDurationText;
-      ClearScreen(p);
+    if (a.value.wholeDataSetAverage) {
+      r.overallAverageDone = true;
       return;
     }
-    Refuse(p, p.message(112) + PrintForm(d.intervalInUnit));
+    r.periodText = a.value.periodText;
+    ClearScreen(p);
+    return;
   }
 }
 

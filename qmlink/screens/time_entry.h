@@ -4,12 +4,9 @@
 // report. A time has three parts whose units follow the data set's interval
 // (hours, minutes, seconds below 60 s; days, hours, minutes below an hour;
 // days and hours above).
-#include <cstddef>
-#include <string>
-#include <string_view>
-
 #include "records/dataset.h"
 #include "data/elapsed_time.h"
+#include "data/report_answers.h"
 #include "program.h"
 
 namespace qm {
@@ -18,14 +15,11 @@ namespace qm {
 // means, at the cursor.
 void TimeFormatLine(Program& p);
 
-struct ElapsedTime {
-  std::string text;  // as typed; empty for an empty answer
-  double part1 = 0, part2 = 0, part3 = 0;
-};
 // Reads a time in a field at column 60 of the prompt row (an empty answer is
 // taken as it is; `zeroAllowed` says whether a lone "0" is), then clears
 // the bottom row and leaves the cursor there for the caller's notices.
-// A stray character sets range.timeFormatError.
+// A stray character sets range.timeFormatError. The answers are judged by
+// data/report_answers_range.h.
 ElapsedTime AskElapsedTime(Program& p, bool zeroAllowed);
 
 // Asks for the start and the end of the span until the start lies inside the

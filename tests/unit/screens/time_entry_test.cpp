@@ -156,7 +156,6 @@ TEST(AskPeriod, TakesWholeIntervalsAndRefusesTheRestWithTheReason) {
     EXPECT_THROW(AskPeriod(f.p, c.table), fake::ScriptExhausted);
     EXPECT_EQ(f.row(f.p.layout.bottomRow), c.refusal);
     EXPECT_FALSE(f.p.range.timeFormatError);
-    EXPECT_FALSE(f.p.range.periodTooLong);
     EXPECT_FALSE(f.p.range.overallAverageDone);
     EXPECT_GE(f.beeps(), 1);
   }
