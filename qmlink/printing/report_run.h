@@ -43,13 +43,14 @@ class ReportScreen {
 // The data set and the analysis answers and results a report lays out, the
 // output state it writes through, the printer setup (page length, codes,
 // line width) and the texts. The analysis results are written too: the
-// window extremes leave the averages the table marks, the chart its low value.
+// window extremes leave the averages the table marks, the chart its low
+// value; and the range: the time-weighted average ends it at its span's end.
 struct ReportRun {
   const DataSet& data;
   ReportState& report;
   const MessageTable& messages;
   AnalysisResults& analysis;
-  const RangeSelection& range;
+  RangeSelection& range;
   const PrinterSetup& printer;
   ReportScreen& screen;
   const std::string& message(int n) const { return messages(n); }

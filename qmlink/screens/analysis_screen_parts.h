@@ -1,9 +1,8 @@
 #pragma once
 // What the analysis screens share: their titles (bracketed as the reports'
-// are), the notice while an analysis computes and the duration texts.
+// are) and the notice while an analysis computes.
 #include <string>
 
-#include "data/reading_pictures.h"
 #include "program.h"
 #include "reports/report_engine.h"
 #include "ui/console.h"
@@ -20,11 +19,6 @@ inline void ScreenTitle(Program& p, int messageNumber) {
 inline void ComputingNotice(Program& p) {
   ClearPromptLines(p, p.layout.promptRow);
   PrintLine(p, std::string(35, ' ') + p.message(98));
-}
-
-
-inline std::string ShortDuration(const Program& p, double ticks) {
-  return FormatDuration(p.data, static_cast<float>(ticks)).shortDurationText;
 }
 
 }  // namespace qm

@@ -7,7 +7,8 @@
 #include "config/textforms.h"
 #include "screens/analysis_screen_parts.h"
 #include "screens/time_entry.h"
-#include "reports/analysis_reports.h"
+#include "printing/analysis_runs.h"
+#include "reports/console_report_screen.h"
 
 namespace qm {
 
@@ -22,12 +23,12 @@ void TableReport(Program& p) {
   }
   ScreenTitle(p, 87);
   AskTimeWindow(p);
-  p.report.reportTitle = Bracketed(p.message(87));
-  PrintTable(p);
+  ConsoleReportScreen screen(p);
+  ReportRun run = ReportRunOf(p, screen);
+  RunTable(run);
 }
 
 void ChartReport(Program& p) {
-  AnalysisResults& a = p.analysis;
   ScreenTitle(p, 118);
   SetCursor(p, p.layout.promptRow, 1, 1);
   AskPeriod(p, false);
@@ -47,19 +48,22 @@ void ChartReport(Program& p) {
   Print(p, points.substr(0, 1));
   SetColour(p, kNormal);
   Print(p, points.substr(std::min<std::size_t>(1, points.size()), 20));
+  ChartKind kind = ChartKind::Bars;
   for (;;) {
     const std::string key = UpperCase(WaitKey(p));
     if (!points.empty() && key == UpperCase(points.substr(0, 1))) {
-      a.pointChart = true, a.barChart = false;
+      kind = ChartKind::Points;
       break;
     }
     if (!bars.empty() && key == UpperCase(bars.substr(0, 1))) {
-      a.barChart = true, a.pointChart = false;
+      kind = ChartKind::Bars;
       break;
     }
     Beep(p);
   }
-  PrintChart(p);
+  ConsoleReportScreen screen(p);
+  ReportRun run = ReportRunOf(p, screen);
+  RunChart(run, kind);
 }
 
 }  // namespace qm

@@ -1,16 +1,14 @@
 // The analyses whose results fill one page: the whole-data-set average, the
 // time-weighted average and the extremes of the moving window.
-#include <cmath>
 #include <string>
 
 #include "config/textforms.h"
-#include "data/analyses.h"
-#include "data/dataset.h"
 #include "data/report_answers_range.h"
 #include "screens/analysis_screen_parts.h"
 #include "screens/analysis_screens.h"
 #include "screens/time_entry.h"
-#include "reports/analysis_reports.h"
+#include "printing/analysis_runs.h"
+#include "reports/console_report_screen.h"
 #include "ui/field_entry.h"
 
 namespace qm {
@@ -50,24 +48,19 @@ void AskWindow(Program& p) {
   }
 }
 
-std::string PercentText(int percent) { return ShortForm(percent); }
-
 }  // namespace
 
 void WholeDataSetAverage(Program& p) {
   ClearScreen(p);
   ScreenTitle(p, 87);
   ComputingNotice(p);
-  const AverageResult r = WholeDataSetAverageOf(p.data);
-  p.analysis.resultValue = r.resultValue;
-  p.analysis.skippedCount = r.skippedCount;
-  p.analysis.skippedPercentText = PercentText(r.skippedPercent);
-  PrintWholeDataSetAverage(p);
+  ConsoleReportScreen screen(p);
+  ReportRun run = ReportRunOf(p, screen);
+  RunWholeDataSetAverage(run);
 }
 
 void TimeWeightedAverage(Program& p) {
   RangeSelection& r = p.range;
-  AnalysisResults& a = p.analysis;
   const DataSet& d = p.data;
   ScreenTitle(p, 151);
   SetCursor(p, p.layout.middleRow, 1, 0);
@@ -88,29 +81,15 @@ void TimeWeightedAverage(Program& p) {
   }
   AskTimeWindow(p);
   ComputingNotice(p);
-
-  a.windowStartText = ShortDuration(p, r.windowStart * d.intervalTicks);
-  const TimeWeightedResult w = TimeWeightedAverageOf(d, r.windowStart, r.windowEnd, r.period);
-  a.endInside = w.endInside;
-  a.windowEndText = ShortDuration(p, w.endInside ? r.windowEnd * d.intervalTicks : d.totalTicks);
-  r.windowEnd = w.spanEnd;
-  a.resultValue = w.resultValue;
-  a.skippedCount = w.skippedCount;
-  a.skippedPercentText = PercentText(w.skippedPercent);
-  p.report.reportTitle = Bracketed(p.message(151));
-  PrintTimeWeightedAverage(p);
+  ConsoleReportScreen screen(p);
+  ReportRun run = ReportRunOf(p, screen);
+  RunTimeWeightedAverage(run);
 }
 
 void MovingWindowExtremes(Program& p) {
-  RangeSelection& r = p.range;
-  AnalysisResults& a = p.analysis;
-  DataSet& d = p.data;
-  a.windowStopped = false;
+  p.analysis.windowStopped = false;
   AskWindow(p);
 
-  // Marks of earlier extremes or of a chart scale no longer hold.
-  ClearAnalysisMarks(d);
-  a.windowTicks = static_cast<double>(a.windowLength) * d.intervalTicks;
   ComputingNotice(p);
   // Only a key pressed from now on stops the slide.
   FlushKeys(p);
@@ -119,27 +98,13 @@ void MovingWindowExtremes(Program& p) {
   UpdateScreen(p);
 
   const std::string& stopKey = p.message(171);
-  // The slide stops before an index past the span's end (3.8 ends with reading
-  // 3), where the table and the chart stop too.
-  const WindowExtremes w = MovingWindowExtremesOf(
-      d, a.windowLength, static_cast<int>(NearestWhole(r.windowStart)), static_cast<int>(std::floor(r.windowEnd)),
-      [&] {
-        const auto key = TakeWaitingKey(p);
-        return key && UpperCase(*key) == stopKey;
-      });
-  if (w.stopped) {
-    a.windowStopped = true;
-    return;
-  }
-  a.maxSum = w.maxSum, a.minSum = w.minSum;
-  a.maxEnd = w.maxEnd, a.minEnd = w.minEnd;
-  a.maxTies = w.maxTies, a.minTies = w.minTies;
-  a.maxAverage = w.maxAverage, a.minAverage = w.minAverage;
-  a.skippedCount = w.skippedCount;
-  // Without a valid window there is nothing for the table to mark.
-  d.windowMarksValid = w.anyValid;
-  p.report.reportTitle = Bracketed(p.message(159));
-  PrintWindowExtremes(p);
+  ConsoleReportScreen screen(p);
+  ReportRun run = ReportRunOf(p, screen);
+  const bool done = RunWindowExtremes(run, p.data, p.analysis.windowLength, [&] {
+    const auto key = TakeWaitingKey(p);
+    return key && UpperCase(*key) == stopKey;
+  });
+  p.analysis.windowStopped = !done;
 }
 
 }  // namespace qm

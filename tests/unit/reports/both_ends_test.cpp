@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "data/analyses.h"
+#include "printing/analysis_runs.h"
 #include "printing/report_run.h"
 #include "reports/analysis_reports.h"
 #include "reports/configuration_report.h"
+#include "reports/console_report_screen.h"
 #include "unit/reports/analysis_report_fixture.h"
 
 namespace qm {
@@ -112,20 +114,22 @@ TEST(BothEnds, EveryReportWritesTheSameLinesOnTheScreenAndOnPaper) {
 
 // The printing layer writes every report without the program's screen: with
 // a ReportScreen that does nothing it sends the printer the bytes qmlink's
-// own run sends, on a page more than half used, so that each page break and
-// mark code counts.
+// own run sends with the console beside it, on a page more than half used,
+// so that each page break and mark code counts. The analyses go through
+// their runs, as the screens and a program without a screen call them, so
+// their results are computed on each side from the readings.
 TEST(BothEnds, EveryReportPrintsTheSameBytesWithoutTheScreen) {
   const struct {
     const char* report;
-    void (*program)(Program&);
-    void (*alone)(const ReportRun&);
+    void (*write)(Program&, ReportRun&);
   } cases[] = {
-      {"configuration", ConfigurationReport, ConfigurationReport},
-      {"table", PrintTable, PrintTable},
-      {"time-weighted average", PrintTimeWeightedAverage, PrintTimeWeightedAverage},
-      {"moving-window extremes", PrintWindowExtremes, PrintWindowExtremes},
-      {"whole-data-set average", PrintWholeDataSetAverage, PrintWholeDataSetAverage},
-      {"chart", PrintChart, PrintChart},
+      {"configuration", [](Program&, ReportRun& r) { ConfigurationReport(r); }},
+      {"table", [](Program&, ReportRun& r) { RunTable(r); }},
+      {"time-weighted average", [](Program&, ReportRun& r) { RunTimeWeightedAverage(r); }},
+      {"moving-window extremes",
+       [](Program& p, ReportRun& r) { ASSERT_TRUE(RunWindowExtremes(r, p.data, p.analysis.windowLength, {})); }},
+      {"whole-data-set average", [](Program&, ReportRun& r) { RunWholeDataSetAverage(r); }},
+      {"chart", [](Program&, ReportRun& r) { RunChart(r, ChartKind::Bars); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
@@ -134,10 +138,13 @@ TEST(BothEnds, EveryReportPrintsTheSameBytesWithoutTheScreen) {
       f->printerOutput();
       f->p.report.pageLinesUsed = 62;
     }
-    c.program(qmlink.p);
+    ConsoleReportScreen console(qmlink.p);
+    ReportRun onConsole = ReportRunOf(qmlink.p, console);
+    c.write(qmlink.p, onConsole);
     ReportScreen none;
     Program& a = alone.p;
-    c.alone(ReportRun{a.data, a.report, a.messages, a.analysis, a.range, a.printerSetup, none});
+    ReportRun withoutScreen{a.data, a.report, a.messages, a.analysis, a.range, a.printerSetup, none};
+    c.write(a, withoutScreen);
     EXPECT_EQ(alone.printedLines(), qmlink.printedLines());
     EXPECT_EQ(qmlink.printedLines().front().substr(0, 1), "\f");
     EXPECT_EQ(alone.p.report.pageLinesUsed, qmlink.p.report.pageLinesUsed);
