@@ -2,11 +2,18 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -123,6 +130,8 @@ class Simulator {
   const e2e::WorkDir& work() const { return work_; }
   std::string link() const { return (work_ / "LINK").string(); }
   bool done() { return !process_->running(); }
+  // Readable once the simulator has ended.
+  int exitFd() const { return process_->exitFd(); }
   void awaitEnd(Milliseconds limit) {
     if (!process_->wait(limit)) throw LegFailure{"qm7sim did not finish the transfer in time"};
   }
@@ -164,8 +173,10 @@ class Tracer {
     while (!Traced(pid))
       if (Clock::now() > until || !process_->running()) throw LegFailure{"strace did not attach"};
   }
+  // Detaches and writes the summary; already done when the program has ended.
+  void detach() { process_->signal(SIGINT); }
   std::map<std::string, long> stop() {
-    process_->signal(SIGINT);  // detaches and writes the summary; already done when the program has ended
+    detach();
     if (!process_->wait(10s)) throw LegFailure{"strace did not end"};
     if (!work_.exists("STRACE")) throw LegFailure{"strace wrote no summary"};
     auto calls = ParseStraceSummary(work_.read("STRACE"));
@@ -178,46 +189,114 @@ class Tracer {
   std::unique_ptr<e2e::ChildProcess> process_;
 };
 
+// Waits on a thread of its own for a descriptor that tells the end of the
+// transfer and reads the program's run time and calls at that moment: the
+// benchmark's steps (another leg's, a screen to read) may take milliseconds,
+// while the program goes on after the transfer (qmlink draws its next screen,
+// qmdata writes the data file).
+class EndWatch {
+ public:
+  EndWatch(int pid, int endFd, Clock::time_point deadline, std::function<void()> atEnd)
+      : end_(dup(endFd)), stop_(eventfd(0, EFD_CLOEXEC)) {
+    if (end_ < 0 || stop_ < 0) {
+      closeFds();
+      throw LegFailure{"no descriptors to watch the end of the transfer"};
+    }
+    thread_ = std::thread([this, pid, deadline, atEnd = std::move(atEnd)] { watch(pid, deadline, atEnd); });
+  }
+  ~EndWatch() {
+    const std::uint64_t one = 1;
+    (void)!::write(stop_, &one, sizeof one);
+    thread_.join();
+    closeFds();
+  }
+  EndWatch(const EndWatch&) = delete;
+  EndWatch& operator=(const EndWatch&) = delete;
+
+  bool done() const { return done_.load(std::memory_order_acquire); }
+  // Once done(): the figures, or why there are none.
+  double cpu = 0;
+  IoCalls io;
+  std::string error;
+
+ private:
+  void watch(int pid, Clock::time_point deadline, const std::function<void()>& atEnd) {
+    pollfd fds[2] = {{end_, POLLIN, 0}, {stop_, POLLIN, 0}};
+    int ready = -1;
+    while (ready < 0) {
+      const auto left = std::chrono::ceil<Milliseconds>(deadline - Clock::now());
+      ready = poll(fds, 2, static_cast<int>(std::max<Milliseconds::rep>(0, left.count())));
+      if (ready < 0 && errno != EINTR) break;
+    }
+    if (fds[1].revents != 0) return;  // the leg is given up
+    if (ready <= 0) {
+      error = "the transfer did not end in time";
+    } else {
+      try {
+        cpu = CpuSeconds(pid);
+        io = IoCallsOf(pid);
+      } catch (const LegFailure& f) {
+        error = f.why;
+      }
+      atEnd();
+    }
+    done_.store(true, std::memory_order_release);
+  }
+  void closeFds() {
+    if (end_ >= 0) close(end_);
+    if (stop_ >= 0) close(stop_);
+  }
+
+  int end_, stop_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 Leg::Leg(const Measure& m, bool withInstallation)
     : measure_(m), sim_(std::make_unique<Simulator>(withInstallation, m)) {}
 
 Leg::~Leg() = default;
+
+void Leg::pass(Milliseconds time) { poll(nullptr, 0, static_cast<int>(time.count())); }
 
 void Leg::startTracer() {
   if (!measure_.strace.empty()) tracer_ = std::make_unique<Tracer>(measure_.strace, programPid(), sim_->work());
 }
 
 bool Leg::step() {
-  if (cpuAtEnd_ >= 0) return false;
+  if (ended_) return false;
   // Short steps until the reopening: the start is read well before the first byte.
-  pass(cpuAtStart_ < 0 ? 5ms : 20ms);
-  if (cpuAtStart_ < 0) {
+  pass(watch_ ? 20ms : 5ms);
+  if (!watch_) {
     if (sim_->reopened()) {
       cpuAtStart_ = CpuSeconds(programPid());
       ioAtStart_ = IoCallsOf(programPid());
       startTracer();
-      deadline_ = Clock::now() + TransferLimit(measure_);
+      watch_ = std::make_unique<EndWatch>(programPid(), endFd(), Clock::now() + TransferLimit(measure_), [this] {
+        if (tracer_) tracer_->detach();
+      });
     } else if (Clock::now() > deadline_) {
       throw LegFailure{"the program did not reopen the line"};
     }
     return true;
   }
-  if (!finished()) {
-    if (Clock::now() > deadline_) throw LegFailure{"the transfer did not end in time"};
-    return true;
-  }
-  cpuAtEnd_ = CpuSeconds(programPid());
-  ioAtEnd_ = IoCallsOf(programPid());
+  if (!watch_->done()) return true;
+  if (!watch_->error.empty()) throw LegFailure{watch_->error};
+  ended_ = true;
   return false;
 }
 
+bool Leg::transferEnded() const { return ended_ || (watch_ && watch_->done()); }
+
 LegResult Leg::figures() {
   LegResult r = sim_->figures();
-  r.cpuSeconds = cpuAtEnd_ - cpuAtStart_;
-  r.ioCalls = {ioAtEnd_.reads - ioAtStart_.reads, ioAtEnd_.writes - ioAtStart_.writes};
+  r.cpuSeconds = watch_->cpu - cpuAtStart_;
+  r.ioCalls = {watch_->io.reads - ioAtStart_.reads, watch_->io.writes - ioAtStart_.writes};
   if (tracer_) r.tracedCalls = std::exchange(tracer_, nullptr)->stop();
   return r;
 }
+
+const char* SideName(Side side) { return side == Side::Qmdata ? "qmdata" : "qmlink"; }
 
 namespace {
 
@@ -239,16 +318,9 @@ class LoopLeg : public Leg {
   }
 
  protected:
-  void pass(Milliseconds time) override {
-    // Readable once the loop has ended: its run time is read before it is reaped.
-    pollfd ended{loop_->exitFd(), POLLIN, 0};
-    poll(&ended, 1, static_cast<int>(time.count()));
-  }
   int programPid() const override { return loop_->pid(); }
-  bool finished() override {
-    pollfd ended{loop_->exitFd(), POLLIN, 0};
-    return poll(&ended, 1, 0) == 1;
-  }
+  // Readable once the loop has ended: its run time is read before it is reaped.
+  int endFd() override { return loop_->exitFd(); }
 
  private:
   std::unique_ptr<e2e::ChildProcess> loop_;
@@ -264,7 +336,7 @@ class QmlinkLeg : public Leg {
     const e2e::WorkDir& work = sim_->work();
     work.write("QMLINK.CFG", work.read("QMLINK.CFG") + "COM1=" + sim_->link() + "\r\n");
     const e2e::LanguageFile msg(work / "QM7ENG.TXT");
-    session_ = std::make_unique<e2e::TerminalSession>(measure_.qmlink.empty() ? QMLINK_PATH : measure_.qmlink,
+    session_ = std::make_unique<e2e::TerminalSession>(measure_.program.empty() ? QMLINK_PATH : measure_.program,
                                                       e2e::SessionOptions(work.path()));
     e2e::TerminalSession& s = *session_;
     for (const int question : {17, 18, 21}) {
@@ -291,23 +363,73 @@ class QmlinkLeg : public Leg {
 
  protected:
   // Reading qmlink's screen meanwhile, so that it never blocks on its output.
-  // At the end qmlink goes on to its next screen: its run time is read as
-  // soon as the simulator has finished, a few milliseconds of drawing later
-  // at most.
-  // In short passes, so that the end is read within a few milliseconds.
   void pass(Milliseconds time) override {
-    for (const auto until = Clock::now() + time; Clock::now() < until && !sim_->done();) session_->pass(2ms);
+    for (const auto until = Clock::now() + time; Clock::now() < until && !transferEnded();) session_->pass(2ms);
   }
   int programPid() const override { return session_->pid(); }
-  bool finished() override { return sim_->done(); }
+  // qmlink goes on to its next screen: its run time is read the moment its
+  // simulator has ended, after the last acknowledgement and the report.
+  int endFd() override { return sim_->exitFd(); }
 
  private:
   std::unique_ptr<e2e::TerminalSession> session_;
 };
 
+// qmdata read with no terminal: standard input /dev/null, its messages in a
+// file, the setup of the work directory, the simulator's link as the device.
+class QmdataLeg : public Leg {
+ public:
+  explicit QmdataLeg(const Measure& m) : Leg(m, true) {}
+  ~QmdataLeg() override {
+    if (closes_ >= 0) close(closes_);
+  }
+
+  void go() override {
+    const e2e::WorkDir& work = sim_->work();
+    // The shell only places the descriptors and becomes qmdata (the same process).
+    const std::string qmdata = measure_.program.empty() ? QMDATA_PATH : measure_.program;
+    program_ = std::make_unique<e2e::ChildProcess>(e2e::ProcessSpec{
+        "/bin/sh",
+        {"-c", "exec \"$0\" \"$@\" </dev/null >MESSAGES 2>&1", qmdata, "read", "--quiet", "--setup",
+         work.path().string(), "-o", (work / kOutput).string(), "--port", sim_->link()},
+        work.path(),
+        e2e::baseEnvironment(work.path())});
+    deadline_ = Clock::now() + 10s;
+  }
+
+  LegResult result() override {
+    const e2e::WorkDir& work = sim_->work();
+    const auto status = program_->wait(30s);
+    if (!status || status->code != 0)
+      throw LegFailure{"qmdata read failed: " + (work.exists("MESSAGES") ? work.read("MESSAGES") : std::string())};
+    if (!work.exists(kOutput)) throw LegFailure{"qmdata read wrote no data file"};
+    sim_->awaitEnd(5s);
+    return figures();
+  }
+
+ protected:
+  int programPid() const override { return program_->pid(); }
+  // qmdata's close of the line, right after the last acknowledgement; the
+  // data file's layout and writing come after it and stay out.
+  int endFd() override {
+    closes_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (closes_ < 0 || inotify_add_watch(closes_, sim_->link().c_str(), IN_CLOSE_WRITE) < 0)
+      throw LegFailure{"cannot watch the line for qmdata's close"};
+    return closes_;
+  }
+
+ private:
+  static constexpr const char* kOutput = "out.DAT";
+  std::unique_ptr<e2e::ChildProcess> program_;
+  int closes_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<Leg> MakeLoopLeg(const Measure& m) { return std::make_unique<LoopLeg>(m); }
-std::unique_ptr<Leg> MakeQmlinkLeg(const Measure& m) { return std::make_unique<QmlinkLeg>(m); }
+std::unique_ptr<Leg> MakeSideLeg(const Measure& m) {
+  if (m.side == Side::Qmdata) return std::make_unique<QmdataLeg>(m);
+  return std::make_unique<QmlinkLeg>(m);
+}
 
 }  // namespace bench

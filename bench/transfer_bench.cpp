@@ -1,5 +1,6 @@
-// transfer_bench: qmlink's transfer against the least a program side can do
-// (transfer_baseline, the minimal loop), each talking to a qm7sim of its own.
+// transfer_bench: the transfer of qmlink, or of qmdata read (--side qmdata),
+// against the least a program side can do (transfer_baseline, the minimal
+// loop), each talking to a qm7sim of its own.
 // Each round is a pair: both transfers run side by side, so that the state
 // of a shared machine, which drifts by a factor of two within seconds, is the
 // same for both; the one that starts first alternates. Every figure is
@@ -7,7 +8,8 @@
 // also alternating. One more pair, not timed, counts every system call of
 // both sides under strace where there is one. See README.md.
 //
-// Usage: transfer_bench [--rounds R] [--count N] [--skip-line-rate] [--in-turn] [--qmlink PATH]
+// Usage: transfer_bench [--side qmlink|qmdata] [--rounds R] [--count N] [--skip-line-rate] [--in-turn]
+//                       [--qmlink PATH | --qmdata PATH]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,26 +22,41 @@
 #include <unistd.h>
 
 #include "bench_legs.h"
+#include "bench_table.h"
 #include "pty_round_trip.h"
 
 namespace {
 
 using bench::LegResult;
 using bench::Measure;
+using bench::Side;
+using bench::Spread;
 
-constexpr double kCpuGoal = 1.20;       // CPU per byte, qmlink / loop
-constexpr double kLineRateGoal = 1.01;  // transfer time at 9600 baud, qmlink / loop
 constexpr int kLineBaud = 9600;
 constexpr int kFewestRounds = 5;
 constexpr int kRoundTripExchanges = 500;
-constexpr double kCallsGoal = 2.0;  // system calls per received byte, qmlink
+
+// What each side is held to, against the loop.
+struct Goals {
+  double cpu;       // CPU per byte, side / loop
+  double lineRate;  // transfer time at 9600 baud, side / loop
+  double calls;     // system calls per received byte
+  int count;        // the readings when --count does not say
+};
+
+Goals GoalsOf(Side side) {
+  if (side == Side::Qmdata) return {1.05, 1.005, 2.0, 65535};
+  return {1.20, 1.01, 2.0, 20000};
+}
 
 struct Settings {
   int rounds = kFewestRounds;
-  int count = 20000;
+  int count = 0;  // 0: the side's own default
   bool lineRate = true;
   bool inTurn = false;
-  std::string qmlink;  // another qmlink binary to hold against the loop
+  Side side = Side::Qmlink;
+  std::string qmlink, qmdata;  // another binary of the side to hold against the loop
+  std::string program() const { return side == Side::Qmdata ? qmdata : qmlink; }
 };
 
 bool ParseSettings(int argc, char** argv, Settings& s) {
@@ -56,17 +73,27 @@ bool ParseSettings(int argc, char** argv, Settings& s) {
       s.inTurn = true;
     } else if (a == "--qmlink" && hasValue) {
       s.qmlink = argv[++i];
+    } else if (a == "--qmdata" && hasValue) {
+      s.qmdata = argv[++i];
+    } else if (a == "--side" && hasValue) {
+      const std::string side = argv[++i];
+      if (side != "qmlink" && side != "qmdata") return false;
+      s.side = side == "qmdata" ? Side::Qmdata : Side::Qmlink;
     } else {
       return false;
     }
   }
-  return s.rounds >= kFewestRounds && s.count >= 1 && s.count <= 65535;
+  if (s.count == 0) s.count = GoalsOf(s.side).count;
+  // A binary of the other side would not be measured.
+  const bool binaryOfTheSide = s.side == Side::Qmdata ? s.qmlink.empty() : s.qmdata.empty();
+  return binaryOfTheSide && s.rounds >= kFewestRounds && s.count >= 1 && s.count <= 65535;
 }
 
-// One round: the two legs of a measure, and at 9600 baud the pty alone.
+// One round: the two legs of a measure (the loop and the measured side), and
+// at 9600 baud the pty alone.
 struct Round {
   std::string error;  // empty when every part of the round ran
-  LegResult loop, qmlink;
+  LegResult loop, side;
   bench::RoundTrip roundTrip;
   bool complete() const { return error.empty(); }
 };
@@ -93,13 +120,13 @@ Round RunRound(const Measure& m, bool loopFirst, bool inTurn) {
   Round r;
   try {
     const auto loop = bench::MakeLoopLeg(m);
-    const auto qmlink = bench::MakeQmlinkLeg(m);
+    const auto side = bench::MakeSideLeg(m);
     if (loopFirst)
-      RunLegs(*loop, *qmlink, inTurn);
+      RunLegs(*loop, *side, inTurn);
     else
-      RunLegs(*qmlink, *loop, inTurn);
+      RunLegs(*side, *loop, inTurn);
     r.loop = loop->result();
-    r.qmlink = qmlink->result();
+    r.side = side->result();
     if (m.baud > 0 && m.strace.empty()) r.roundTrip = bench::MeasurePtyRoundTrip(m.baud, kRoundTripExchanges);
     r.error = r.roundTrip.error;
   } catch (const bench::LegFailure& f) {
@@ -109,15 +136,16 @@ Round RunRound(const Measure& m, bool loopFirst, bool inTurn) {
 }
 
 std::vector<Round> RunRounds(const Measure& m, const Settings& settings) {
+  const char* name = bench::SideName(m.side);
   std::vector<Round> done;
   for (int n = 1; n <= settings.rounds; ++n) {
     const bool loopFirst = n % 2 == 1;
-    std::fprintf(stderr, "  round %d of %d (%s first)...\n", n, settings.rounds, loopFirst ? "the loop" : "qmlink");
+    std::fprintf(stderr, "  round %d of %d (%s first)...\n", n, settings.rounds, loopFirst ? "the loop" : name);
     const Round r = RunRound(m, loopFirst, settings.inTurn);
     if (r.complete())
-      std::fprintf(stderr, "    loop %.3f s, %.2f us CPU per byte; qmlink %.3f s, %.2f us CPU per byte\n",
-                   r.loop.transferSeconds, r.loop.cpuPerByte() * 1e6, r.qmlink.transferSeconds,
-                   r.qmlink.cpuPerByte() * 1e6);
+      std::fprintf(stderr, "    loop %.3f s, %.2f us CPU per byte; %s %.3f s, %.2f us CPU per byte\n",
+                   r.loop.transferSeconds, r.loop.cpuPerByte() * 1e6, name, r.side.transferSeconds,
+                   r.side.cpuPerByte() * 1e6);
     else
       std::fprintf(stderr, "    failed: %s\n", r.error.c_str());
     done.push_back(r);
@@ -125,42 +153,47 @@ std::vector<Round> RunRounds(const Measure& m, const Settings& settings) {
   return done;
 }
 
-// The median of the rounds and the range they spread over.
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-
+// The median of the complete rounds and the range they spread over.
 Spread Of(const std::vector<Round>& rounds, const std::function<double(const Round&)>& figure) {
   std::vector<double> v;
   for (const Round& r : rounds)
     if (r.complete()) v.push_back(figure(r));
-  if (v.empty()) return {};
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+  return bench::SpreadOf(std::move(v));
 }
 
 size_t Complete(const std::vector<Round>& rounds) {
   return static_cast<size_t>(std::count_if(rounds.begin(), rounds.end(), [](const Round& r) { return r.complete(); }));
 }
 
+// "<= 1.20 met": a goal with as many decimals as it has.
+std::string GoalText(double goal, bool met) {
+  char text[32];
+  const bool hundredths = std::fabs(goal * 100 - std::round(goal * 100)) < 1e-9;
+  std::snprintf(text, sizeof text, hundredths ? "<= %.2f %s" : "<= %.3f %s", goal, met ? "met" : "MISSED");
+  return text;
+}
+
 // One figure: its median, the range of the rounds, and the goal when it has one.
-void Row(const char* figure, const Spread& s, const char* format, double goal = 0, const char* note = "") {
+void TableRow(const std::string& figure, const Spread& s, const char* format, double goal = 0,
+         const std::string& note = "") {
   char value[64], low[32], high[32];
   std::snprintf(value, sizeof value, format, s.median);
   std::snprintf(low, sizeof low, format, s.low);
   std::snprintf(high, sizeof high, format, s.high);
   const std::string range = std::string("[") + low + " - " + high + "]";
-  char goalText[32] = "";
-  if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.2f %s", goal, s.median <= goal ? "met" : "MISSED");
-  std::printf("  %-40s %10s  %-22s %-14s %s\n", figure, value, range.c_str(), goalText, note);
+  const std::string goalText = goal > 0 ? GoalText(goal, s.median <= goal) : "";
+  std::printf("  %-40s %10s  %-22s %-14s %s\n", figure.c_str(), value, range.c_str(), goalText.c_str(), note.c_str());
 }
 
-void CpuRows(const std::vector<Round>& rounds) {
-  Row("CPU per byte, minimal loop (us)", Of(rounds, [](const Round& r) { return r.loop.cpuPerByte() * 1e6; }), "%.2f");
-  Row("CPU per byte, qmlink (us)", Of(rounds, [](const Round& r) { return r.qmlink.cpuPerByte() * 1e6; }), "%.2f");
-  Row("CPU per byte, qmlink / loop",
-      Of(rounds, [](const Round& r) { return r.qmlink.cpuPerByte() / r.loop.cpuPerByte(); }), "%.3f", kCpuGoal);
+void CpuRows(const std::vector<Round>& rounds, Side sideOf) {
+  const std::string name = bench::SideName(sideOf);
+  TableRow("CPU per byte, minimal loop (us)", Of(rounds, [](const Round& r) { return r.loop.cpuPerByte() * 1e6; }),
+           "%.2f");
+  TableRow("CPU per byte, " + name + " (us)", Of(rounds, [](const Round& r) { return r.side.cpuPerByte() * 1e6; }),
+           "%.2f");
+  TableRow("CPU per byte, " + name + " / loop",
+           Of(rounds, [](const Round& r) { return r.side.cpuPerByte() / r.loop.cpuPerByte(); }), "%.3f",
+           GoalsOf(sideOf).cpu);
   // The kernel's counts over the same span: no poll() in them.
   const auto side = [](const LegResult Round::*leg, bool reads) {
     return [leg, reads](const Round& r) {
@@ -168,10 +201,12 @@ void CpuRows(const std::vector<Round>& rounds) {
       return l.perByte(static_cast<double>(reads ? l.ioCalls.reads : l.ioCalls.writes));
     };
   };
-  Row("read calls per byte, minimal loop", Of(rounds, side(&Round::loop, true)), "%.3f", 0, "/proc/PID/io syscr");
-  Row("write calls per byte, minimal loop", Of(rounds, side(&Round::loop, false)), "%.3f", 0, "/proc/PID/io syscw");
-  Row("read calls per byte, qmlink", Of(rounds, side(&Round::qmlink, true)), "%.3f", 0, "/proc/PID/io syscr");
-  Row("write calls per byte, qmlink", Of(rounds, side(&Round::qmlink, false)), "%.3f", 0, "/proc/PID/io syscw");
+  TableRow("read calls per byte, minimal loop", Of(rounds, side(&Round::loop, true)), "%.3f", 0,
+           "/proc/PID/io syscr");
+  TableRow("write calls per byte, minimal loop", Of(rounds, side(&Round::loop, false)), "%.3f", 0,
+           "/proc/PID/io syscw");
+  TableRow("read calls per byte, " + name, Of(rounds, side(&Round::side, true)), "%.3f", 0, "/proc/PID/io syscr");
+  TableRow("write calls per byte, " + name, Of(rounds, side(&Round::side, false)), "%.3f", 0, "/proc/PID/io syscw");
 }
 
 // strace's count of one side: every system call per byte, and the three
@@ -189,19 +224,21 @@ std::string TracedText(const LegResult& l) {
   return text.str();
 }
 
-void TracedRows(const Round& r) {
+void TracedRows(const Round& r, Side sideOf) {
   std::printf("\nsystem calls per byte, counted by strace -c -f (one more pair, no line timing, not timed): %s\n",
               r.complete() ? "" : r.error.c_str());
   if (!r.complete()) return;
-  for (const auto* leg : {&r.loop, &r.qmlink}) {
-    const bool qmlink = leg == &r.qmlink;
+  const double goal = GoalsOf(sideOf).calls;
+  for (const auto* leg : {&r.loop, &r.side}) {
+    const bool measured = leg == &r.side;
     const double all = leg->perByte(static_cast<double>(leg->tracedCalls.at("total")));
-    char goal[32] = "";
-    // Judged as shown: the span's few calls that are no byte's (the screen) stay below the last digit.
-    const bool met = std::round(all * 100) / 100 <= kCallsGoal;
-    if (qmlink) std::snprintf(goal, sizeof goal, "<= %.2f %s", kCallsGoal, met ? "met" : "MISSED");
-    std::printf("  %-40s %10.3f  %-22s %-14s %s\n", qmlink ? "all calls per byte, qmlink" : "all calls per byte, minimal loop",
-                all, "", goal, TracedText(*leg).c_str());
+    // Judged as shown: the span's few calls that are no byte's (the line's
+    // opening and closing, qmlink's screen) stay below the last digit.
+    const std::string goalText = measured ? GoalText(goal, std::round(all * 100) / 100 <= goal) : "";
+    const std::string figure =
+        std::string("all calls per byte, ") + (measured ? bench::SideName(sideOf) : "minimal loop");
+    std::printf("  %-40s %10.3f  %-22s %-14s %s\n", figure.c_str(), all, "", goalText.c_str(),
+                TracedText(*leg).c_str());
   }
 }
 
@@ -222,75 +259,99 @@ bool Report(const char* title, const std::vector<Round>& rounds) {
   return Complete(rounds) == rounds.size();
 }
 
+// How the end of the transfer is read for the measured side.
+const char* EndOf(Side side) {
+  if (side == Side::Qmdata)
+    return "qmdata: its close of the line (inotify), before it lays out and writes the data file";
+  return "qmlink: its simulator ended";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings settings;
   if (!ParseSettings(argc, argv, settings)) {
     std::fprintf(stderr,
-                 "usage: transfer_bench [--rounds R (at least %d)] [--count N (1 to 65535)] [--skip-line-rate] "
-                 "[--in-turn] [--qmlink PATH]\n",
+                 "usage: transfer_bench [--side qmlink|qmdata] [--rounds R (at least %d)] [--count N (1 to 65535)]\n"
+                 "                      [--skip-line-rate] [--in-turn] [--qmlink PATH | --qmdata PATH (of the side)]\n",
                  kFewestRounds);
     return 2;
   }
-  std::printf("transfer_bench: %d rounds of %d two-byte readings (%d bytes, each acknowledged)\n", settings.rounds,
-              settings.count, 34 + 2 * settings.count);
+  const Side side = settings.side;
+  const std::string name = bench::SideName(side);
+  std::printf("transfer_bench: %s against the minimal loop, %d rounds of %d two-byte readings (%d bytes, each "
+              "acknowledged)\n",
+              name.c_str(), settings.rounds, settings.count, 34 + 2 * settings.count);
   std::printf("  placed: %s\n",
               settings.inTurn ? "in turn: the two transfers of a round one after the other, the first alternating"
                               : "side by side: the two transfers of a round at the same time, each with its own "
                                 "simulator, the one started first alternating");
   std::printf("  measured: CPU = the kernel's run time of each program (%s), from the simulator's logged reopening\n"
-              "    (250 ms before the first byte) to the end of the transfer (the loop ended; qmlink: its simulator\n"
-              "    ended, read within about 2 ms), divided by the bytes received and acknowledged; read and write\n"
-              "    calls from /proc/PID/io over the same span; a ratio is taken within its round, then the median\n",
-              bench::SchedstatAvailable() ? "/proc/PID/schedstat, nanoseconds" : "utime + stime of /proc/PID/stat, ticks");
-  if (!settings.qmlink.empty()) std::printf("  qmlink: %s\n", settings.qmlink.c_str());
+              "    (250 ms before the first byte) to the end of the transfer (the loop ended; %s),\n"
+              "    read at that moment by a thread waiting for it, divided by the bytes received and acknowledged;\n"
+              "    read and write calls from /proc/PID/io over the same span; a ratio is taken within its round,\n"
+              "    then the median\n",
+              bench::SchedstatAvailable() ? "/proc/PID/schedstat, nanoseconds"
+                                          : "utime + stime of /proc/PID/stat, ticks",
+              EndOf(side));
+  if (!settings.program().empty()) std::printf("  %s: %s\n", name.c_str(), settings.program().c_str());
   const std::string strace = FindStrace();
+  const auto measure = [&](int baud, const std::string& tracer) {
+    Measure m;
+    m.count = settings.count;
+    m.baud = baud;
+    m.strace = tracer;
+    m.side = side;
+    m.program = settings.program();
+    return m;
+  };
 
   std::fprintf(stderr, "no line timing:\n");
-  const auto fast = RunRounds(Measure{settings.count, 0, "", settings.qmlink}, settings);
+  const auto fast = RunRounds(measure(0, ""), settings);
   std::vector<Round> line;
   if (settings.lineRate) {
     std::fprintf(stderr, "line timing at %d baud:\n", kLineBaud);
-    line = RunRounds(Measure{settings.count, kLineBaud, "", settings.qmlink}, settings);
+    line = RunRounds(measure(kLineBaud, ""), settings);
   }
 
   bool allRan = Report("no line timing", fast);
   if (Complete(fast) > 0) {
-    CpuRows(fast);
-    Row("transfer time, qmlink / loop",
-        Of(fast, [](const Round& r) { return r.qmlink.transferSeconds / r.loop.transferSeconds; }), "%.3f", 0,
-        "information");
+    CpuRows(fast, side);
+    TableRow("transfer time, " + name + " / loop",
+             Of(fast, [](const Round& r) { return r.side.transferSeconds / r.loop.transferSeconds; }), "%.3f", 0,
+             "information");
   }
   if (settings.lineRate) {
     allRan = Report("line timing at 9600 baud", line) && allRan;
     if (Complete(line) > 0) {
-      Row("line rate, qmlink / loop",
-          Of(line, [](const Round& r) { return r.qmlink.transferSeconds / r.loop.transferSeconds; }), "%.4f",
-          kLineRateGoal);
-      Row("  qmlink / wire", Of(line, [](const Round& r) { return r.qmlink.transferSeconds / r.qmlink.wireSeconds; }),
-          "%.4f", 0, "information");
-      Row("  loop / wire", Of(line, [](const Round& r) { return r.loop.transferSeconds / r.loop.wireSeconds; }),
-          "%.4f", 0, "information");
+      TableRow("line rate, " + name + " / loop",
+               Of(line, [](const Round& r) { return r.side.transferSeconds / r.loop.transferSeconds; }), "%.4f",
+               GoalsOf(side).lineRate);
+      TableRow("  " + name + " / wire",
+               Of(line, [](const Round& r) { return r.side.transferSeconds / r.side.wireSeconds; }), "%.4f", 0,
+               "information");
+      TableRow("  loop / wire", Of(line, [](const Round& r) { return r.loop.transferSeconds / r.loop.wireSeconds; }),
+               "%.4f", 0, "information");
       const double wirePerByte = 20e6 / kLineBaud;
-      Row("  pty round trip at this pace (us)", Of(line, [](const Round& r) { return r.roundTrip.medianMicros; }),
-          "%.0f", 0, ("information: the wire takes " + std::to_string(static_cast<int>(wirePerByte)) +
-                      " us per byte and acknowledgement").c_str());
-      CpuRows(line);
-      Row("CPU s per transfer s, minimal loop",
-          Of(line, [](const Round& r) { return r.loop.cpuSeconds / r.loop.transferSeconds; }), "%.4f", 0, "information");
-      Row("CPU s per transfer s, qmlink",
-          Of(line, [](const Round& r) { return r.qmlink.cpuSeconds / r.qmlink.transferSeconds; }), "%.4f", 0,
-          "information");
+      TableRow("  pty round trip at this pace (us)", Of(line, [](const Round& r) { return r.roundTrip.medianMicros; }),
+               "%.0f", 0,
+               "information: the wire takes " + std::to_string(static_cast<int>(wirePerByte)) +
+                   " us per byte and acknowledgement");
+      CpuRows(line, side);
+      TableRow("CPU s per transfer s, minimal loop",
+               Of(line, [](const Round& r) { return r.loop.cpuSeconds / r.loop.transferSeconds; }), "%.4f", 0,
+               "information");
+      TableRow("CPU s per transfer s, " + name,
+               Of(line, [](const Round& r) { return r.side.cpuSeconds / r.side.transferSeconds; }), "%.4f", 0,
+               "information");
     }
   }
   if (strace.empty()) {
     std::printf("\nsystem calls per byte: not counted (no strace on PATH); read and write calls above\n");
   } else {
     std::fprintf(stderr, "counting system calls under strace:\n");
-    Measure traced{settings.count, 0, strace, settings.qmlink};
-    const Round r = RunRound(traced, true, settings.inTurn);
-    TracedRows(r);
+    const Round r = RunRound(measure(0, strace), true, settings.inTurn);
+    TracedRows(r, side);
     allRan = r.complete() && allRan;
   }
   return allRan ? 0 : 1;
