@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "qmdata/plain_forms.h"
 #include "qmdata/plot_output.h"
 #include "qmdata/read_command.h"
+#include "qmdata/report_command.h"
 
 namespace qmdata {
 namespace {
@@ -281,7 +283,7 @@ int Plot(const CommonOptions& o, const ReadingOptions& r, const PlotChoices& c, 
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
-  CLI::App app{"qmdata: QM-7 data and export files as text, CSV and plots", "qmdata"};
+  CLI::App app{"qmdata: QM-7 data and export files as text, CSV, plots and reports, and the instrument on the serial line", "qmdata"};
   app.set_version_flag("--version", std::string("qmdata ") + QM_VERSION);
   app.require_subcommand(1);
   // A usage error's line is named by the program, as its other failures are.
@@ -334,6 +336,10 @@ int RunCommand(int argc, char** argv) {
   lv->add_option("--wait", live.waitSeconds, "seconds between the instruction and the start")->check(WaitSeconds());
   lv->add_flag("--json", live.json, "one JSON object a reading instead of CSV");
 
+  ReportOptions report;
+  auto* rp = app.add_subcommand("report", "qmlink's printed reports of each file, as printer bytes or a PDF");
+  AddReportOptions(*rp, report);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -351,6 +357,15 @@ int RunCommand(int argc, char** argv) {
       });
     }
     if (lv->parsed()) return LiveFromInstrument(live);
+    if (rp->parsed()) {
+      try {
+        return Report(report, [&](const std::string& target, const std::function<void(qm::host::NewFile&)>& fill) {
+          WriteNewFile(target, report.force, fill);
+        });
+      } catch (const ReportUsageError& e) {
+        throw UsageError(e.what());
+      }
+    }
     SetupWordsCache setups(common.setup, qm::host::ExecutableDirectory());
     if (info->parsed()) return Info(common, json, setups);
     if (csv->parsed()) return Csv(common, reading, setups);

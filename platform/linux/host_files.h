@@ -69,6 +69,9 @@ class NewFile {
 
   // Where a writer that opens files by path writes the content.
   const std::string& temporaryPath() const { return temporary_; }
+  // The temporary file's descriptor, for a writer that writes to one; the
+  // descriptor stays the NewFile's.
+  int descriptor() const { return fd_; }
   void write(std::string_view bytes);
   // Flushes the content and gives it its name.
   void place(bool force);
