@@ -1,14 +1,22 @@
 #include "qmdata/report_output.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "platform/host_errors.h"
 #include "platform/linux/host_files.h"
 #include "platform/linux/pdf_pages.h"
 #include "platform/page_stream.h"
 #include "platform/runtime_error.h"
+#include "printing/output_channel.h"
 
 namespace qmdata {
+namespace {
+
+// As the output channel hands the printer its bytes.
+constexpr std::size_t kPiece = qm::OutputChannel::kPrinterChunk;
+
+}  // namespace
 
 void WritePdfRuns(const std::vector<std::string>& runs, qm::DeviceMap::Paper paper, int marginMm, int fd,
                   const std::string& shown) {
@@ -16,10 +24,16 @@ void WritePdfRuns(const std::vector<std::string>& runs, qm::DeviceMap::Paper pap
     qm::host::PdfPages pages(fd, paper, marginMm);
     qm::PageStream stream(qm::host::PdfPages::kLinesPerPage, qm::host::PdfPages::kWidthInches);
     std::vector<qm::PageOperation> operations;
-    for (const std::string& run : runs) {
-      operations.clear();
-      stream.feed(run, operations);
+    for (const std::string_view run : runs) {
+      // In the pieces a printer run hands its port, each drawn before the next
+      // is laid out: the operations of a whole long run would take far more memory.
+      for (std::size_t at = 0; at < run.size(); at += kPiece) {
+        operations.clear();
+        stream.feed(run.substr(at, kPiece), operations);
+        pages.draw(operations);
+      }
       // The end of a run ends its last page: the next one starts on a sheet of its own.
+      operations.clear();
       stream.finish(operations);
       pages.draw(operations);
     }
