@@ -72,6 +72,12 @@ ChildProcess::ChildProcess(const ProcessSpec& launch) {
 }
 
 ChildProcess::~ChildProcess() {
+  // An orderly end first, so that a program still running gives back what it
+  // holds (a serial port's lock file, its terminal); then the whole group goes.
+  if (!status_) {
+    kill(pid_, SIGTERM);
+    wait(std::chrono::milliseconds{2000});
+  }
   kill(-pid_, SIGKILL);  // the whole group: a shell the program started goes too
   if (!status_) {
     kill(pid_, SIGKILL);
