@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace qmdata {
 namespace {
@@ -63,8 +65,10 @@ std::optional<double> Moment(long long y, long long mo, long long d, long long h
 
 }  // namespace
 
-std::optional<double> ParseIsoMoment(std::string_view t) {
-  std::size_t p = 0;
+namespace {
+
+// "2026-12-20T08:00:00" from `p` on, moved past it.
+std::optional<double> MomentAt(std::string_view t, std::size_t& p) {
   long long y, mo, d, h, mi, s;
   if (!Digits(t, p, 4, y) || !Char(t, p, '-') || !Digits(t, p, 2, mo) || !Char(t, p, '-') || !Digits(t, p, 2, d))
     return std::nullopt;
@@ -78,8 +82,35 @@ std::optional<double> ParseIsoMoment(std::string_view t) {
     for (; p < t.size() && t[p] >= '0' && t[p] <= '9'; ++p, scale /= 10) fraction += (t[p] - '0') * scale;
     if (p == start) return std::nullopt;
   }
-  if (p != t.size()) return std::nullopt;
   return Moment(y, mo, d, h, mi, static_cast<double>(s) + fraction);
+}
+
+}  // namespace
+
+std::optional<double> ParseIsoMoment(std::string_view t) {
+  std::size_t p = 0;
+  const auto m = MomentAt(t, p);
+  if (!m || p != t.size()) return std::nullopt;
+  return m;
+}
+
+std::optional<GivenMoment> ParseGivenMoment(std::string_view t) {
+  std::size_t p = 0;
+  const auto m = MomentAt(t, p);
+  if (!m) return std::nullopt;
+  GivenMoment given{*m, std::nullopt};
+  if (p == t.size()) return given;
+  if (Char(t, p, 'Z') || Char(t, p, 'z')) {
+    given.offsetSeconds = 0;
+  } else {
+    const bool ahead = Char(t, p, '+');
+    if (!ahead && !Char(t, p, '-')) return std::nullopt;
+    long long h, mi;
+    if (!Digits(t, p, 2, h) || !Char(t, p, ':') || !Digits(t, p, 2, mi) || h > 23 || mi > 59) return std::nullopt;
+    given.offsetSeconds = (ahead ? 1 : -1) * (h * 3600 + mi * 60);
+  }
+  if (p != t.size()) return std::nullopt;
+  return given;
 }
 
 std::optional<double> TransferMoment(std::string_view date, std::string_view time) {
@@ -109,6 +140,38 @@ std::string IsoMomentText(double seconds, bool fraction) {
                         inDay / 60 % 60, inDay % 60);
   if (fraction) n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ".%03lld", ms - whole * 1000);
   return std::string(text, static_cast<std::size_t>(n));
+}
+
+std::string LocalMomentText(double localSeconds, std::int64_t offsetSeconds, bool fraction) {
+  // Offsets lie within a day.
+  const int minutes = static_cast<int>(std::llabs(offsetSeconds) / 60 % (24 * 60));
+  char offset[32];
+  std::snprintf(offset, sizeof offset, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return IsoMomentText(localSeconds, fraction) + offset;
+}
+
+std::int64_t LocalOffsetAt(double utcSeconds) {
+  const std::time_t t = static_cast<std::time_t>(std::floor(utcSeconds));
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return local.tm_gmtoff;
+}
+
+std::optional<double> LocalToUtc(double localSeconds) {
+  // The zone's offsets a day before and after: a clock change between them
+  // gives two candidates, of which a time the clocks skip fits neither.
+  const std::int64_t before = LocalOffsetAt(localSeconds - 86400), after = LocalOffsetAt(localSeconds + 86400);
+  std::optional<double> first;
+  for (const std::int64_t offset : {before, after}) {
+    const double utc = localSeconds - static_cast<double>(offset);
+    if (LocalOffsetAt(utc) == offset && (!first || utc < *first)) first = utc;
+  }
+  return first;
+}
+
+std::optional<double> GivenMomentUtc(const GivenMoment& m) {
+  if (m.offsetSeconds) return m.civilSeconds - static_cast<double>(*m.offsetSeconds);
+  return LocalToUtc(m.civilSeconds);
 }
 
 }  // namespace qmdata

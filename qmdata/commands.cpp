@@ -88,7 +88,8 @@ void AddCommon(CLI::App& c, CommonOptions& o) {
 }
 
 void AddReadingOptions(CLI::App& c, ReadingOptions& r) {
-  auto* start = c.add_option("--start", r.start, "the first reading's moment, 2026-12-20T08:00:00");
+  auto* start = c.add_option("--start", r.start,
+                             "the first reading's moment, 2026-12-20T08:00:00 on the local clock, or with Z or +01:00");
   auto* ended = c.add_flag("--ended-at-transfer", r.endedAtTransfer,
                            "take the transfer's date and time as the last reading's moment");
   start->excludes(ended);
@@ -137,20 +138,38 @@ void ApplyOffsetTo(InputFile& f, std::optional<double> offset) {
   }
 }
 
-std::optional<double> FirstReadingTime(const ReadingOptions& r, const qm::DataSet& d, const std::string& path) {
-  if (!r.start.empty()) return ParseIsoMoment(r.start);
+// The first reading's moment in UTC: --start by its offset or on the local
+// clock, or the transfer's date and time on the local clock less the readings'
+// span.
+std::optional<double> FirstReadingUtc(const ReadingOptions& r, const qm::DataSet& d, const std::string& path) {
+  if (!r.start.empty()) return GivenMomentUtc(*ParseGivenMoment(r.start));
   if (!r.endedAtTransfer) return std::nullopt;
   const auto transfer = TransferMoment(d.transferDate, d.transferTime);
   if (!transfer) throw qm::host::HostFileError(path + ": the file holds no transfer date and time");
+  // A transfer in the hour the clocks skip: the clock had not yet gone forward.
+  const auto transferUtc = LocalToUtc(*transfer);
+  const double utc = transferUtc ? *transferUtc : *transfer - static_cast<double>(LocalOffsetAt(*transfer - 86400));
   const double lastSeconds = d.ticksPerSecond ? static_cast<double>(std::max(d.lastReadingIndex, 0)) *
                                                     d.intervalTicks / d.ticksPerSecond
                                               : 0;
-  return *transfer - lastSeconds;
+  return utc - lastSeconds;
+}
+
+// The plot's axis stays on the local clock of the first reading.
+std::optional<double> FirstReadingLocal(const ReadingOptions& r, const qm::DataSet& d, const std::string& path) {
+  const auto utc = FirstReadingUtc(r, d, path);
+  if (!utc) return std::nullopt;
+  return *utc + static_cast<double>(LocalOffsetAt(*utc));
 }
 
 void CheckStart(const ReadingOptions& r) {
-  if (!r.start.empty() && !ParseIsoMoment(r.start))
-    throw UsageError("--start: not a date and time such as 2026-12-20T08:00:00: " + r.start);
+  if (r.start.empty()) return;
+  const auto given = ParseGivenMoment(r.start);
+  if (!given)
+    throw UsageError("--start: not a date and time such as 2026-12-20T08:00:00 or 2026-12-20T08:00:00+01:00: " +
+                     r.start);
+  if (!GivenMomentUtc(*given))
+    throw UsageError("--start: " + r.start + " is skipped by the local clock going forward; give its offset");
 }
 
 // A FIFO, socket, device or directory under the name stays what it is, --force or not.
@@ -202,25 +221,80 @@ int Info(const CommonOptions& o, bool json, SetupWordsCache& setups) {
   return run.status();
 }
 
-int Csv(const CommonOptions& o, const ReadingOptions& r, SetupWordsCache& setups) {
+// How csv writes its fields, and whether several files go into one.
+struct CsvChoices {
+  std::string delimiter;
+  bool decimalComma = false, utc = false, merge = false;
+};
+
+CsvForm FormOf(const CsvChoices& c) {
+  CsvForm form;
+  if (!c.delimiter.empty()) {
+    if (const auto why = DelimiterFault(c.delimiter)) throw UsageError("--delimiter \"" + c.delimiter + "\": " + *why);
+    form.delimiter = c.delimiter[0];
+  } else if (c.decimalComma) {
+    // Spreadsheets of the locales that write 12,5 separate their fields with ';'.
+    form.delimiter = ';';
+  }
+  form.decimalComma = c.decimalComma;
+  form.utc = c.utc;
+  form.fileColumn = c.merge;
+  return form;
+}
+
+// Every file's rows in one CSV, in the order the files are given.
+int MergedCsv(const CommonOptions& o, const ReadingOptions& r, const CsvForm& form, SetupWordsCache& setups) {
+  if (!ToStandardOutput(o.output) && qm::host::IsDirectory(o.output))
+    throw UsageError("csv --merge writes one file: -o FILE or standard output, not a directory");
+  const auto offset = OffsetValue(r.offset);
+  FileRun run;
+  struct Read {
+    InputFile f;
+    std::optional<double> firstUtc;
+  };
+  std::vector<Read> inputs;
+  run.each(o.files, [&](const std::string& path) {
+    InputFile f = ReadInputFile(path, setups);
+    ApplyOffsetTo(f, offset);
+    const auto firstUtc = FirstReadingUtc(r, f.file.data, path);
+    inputs.push_back({std::move(f), firstUtc});
+  });
+  if (inputs.empty()) return kFileFailed;
+  const auto write = [&](const ByteSink& sink) {
+    sink(CsvHeader(form, !r.start.empty() || r.endedAtTransfer));
+    for (const Read& in : inputs) WriteCsvRows(in.f.file.data, in.firstUtc, form, in.f.path, sink);
+  };
+  if (ToStandardOutput(o.output)) {
+    write(qm::host::WriteStandardOutput);
+  } else {
+    run.each({o.output}, [&](const std::string& target) {
+      WriteNewFile(target, o.force, [&](qm::host::NewFile& file) { write([&](std::string_view b) { file.write(b); }); });
+    });
+  }
+  return run.status();
+}
+
+int Csv(const CommonOptions& o, const ReadingOptions& r, const CsvChoices& c, SetupWordsCache& setups) {
   CheckFiles(o.files);
+  const CsvForm form = FormOf(c);
+  CheckStart(r);
+  if (c.merge) return MergedCsv(o, r, form, setups);
   const bool toDirectory = !ToStandardOutput(o.output) && qm::host::IsDirectory(o.output);
   if (o.files.size() > 1 && !toDirectory)
-    throw UsageError("csv of several files needs -o DIR (one NAME.csv each)");
-  CheckStart(r);
+    throw UsageError("csv of several files needs -o DIR (one NAME.csv each) or --merge (one CSV)");
   const auto offset = OffsetValue(r.offset);
   FileRun run;
   run.each(o.files, [&](const std::string& path) {
     InputFile f = ReadInputFile(path, setups);
     ApplyOffsetTo(f, offset);
-    const auto firstTime = FirstReadingTime(r, f.file.data, path);
+    const auto firstUtc = FirstReadingUtc(r, f.file.data, path);
     if (ToStandardOutput(o.output)) {
-      WriteCsv(f.file.data, firstTime, qm::host::WriteStandardOutput);
+      WriteCsv(f.file.data, firstUtc, form, qm::host::WriteStandardOutput);
       return;
     }
     const std::string target = toDirectory ? o.output + "/" + f.name + ".csv" : o.output;
     WriteNewFile(target, o.force, [&](qm::host::NewFile& file) {
-      WriteCsv(f.file.data, firstTime, [&](std::string_view bytes) { file.write(bytes); });
+      WriteCsv(f.file.data, firstUtc, form, [&](std::string_view bytes) { file.write(bytes); });
     });
   });
   return run.status();
@@ -262,7 +336,7 @@ int Plot(const CommonOptions& o, const ReadingOptions& r, const PlotChoices& c, 
   run.each(o.files, [&](const std::string& path) {
     InputFile f = ReadInputFile(path, setups);
     ApplyOffsetTo(f, offset);
-    times.push_back(FirstReadingTime(r, f.file.data, path));
+    times.push_back(FirstReadingLocal(r, f.file.data, path));
     inputs.push_back(std::move(f));
   });
   if (inputs.empty()) return kFileFailed;
@@ -278,6 +352,22 @@ int Plot(const CommonOptions& o, const ReadingOptions& r, const PlotChoices& c, 
     });
   });
   return run.status();
+}
+
+// What is wrong with the word before any subcommand's own: none, a subcommand
+// that is not one, an option of none. CLI11 would call an unknown word a stray
+// argument and an unknown option a missing subcommand.
+std::optional<std::string> SubcommandProblem(const CLI::App& app, int argc, char** argv) {
+  const std::string first = argc < 2 ? "" : argv[1];
+  std::string names;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (sub->check_name(first)) return std::nullopt;
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+  }
+  if (argc < 2) return "no subcommand given (" + names + ")";
+  if (first == "-h" || first == "--help" || first == "--version") return std::nullopt;
+  if (first.starts_with('-')) return "unknown option \"" + first + "\" before the subcommand (" + names + ")";
+  return "no subcommand \"" + first + "\" (" + names + ")";
 }
 
 }  // namespace
@@ -301,6 +391,11 @@ int RunCommand(int argc, char** argv) {
   auto* csv = app.add_subcommand("csv", "the readings as CSV, one row a reading");
   AddCommon(*csv, common);
   AddReadingOptions(*csv, reading);
+  CsvChoices csvChoices;
+  csv->add_option("--delimiter", csvChoices.delimiter, "the character between fields instead of , (; with --decimal-comma)");
+  csv->add_flag("--decimal-comma", csvChoices.decimalComma, "numbers with a decimal comma, 12,5");
+  csv->add_flag("--utc", csvChoices.utc, "the time column in UTC instead of the local zone");
+  csv->add_flag("--merge", csvChoices.merge, "all files in one CSV, a file column first");
 
   auto* plt = app.add_subcommand("plot", "the readings as a picture (.png, .svg, .pdf)");
   AddCommon(*plt, common);
@@ -340,6 +435,11 @@ int RunCommand(int argc, char** argv) {
   auto* rp = app.add_subcommand("report", "qmlink's printed reports of each file, as printer bytes or a PDF");
   AddReportOptions(*rp, report);
 
+  if (const auto problem = SubcommandProblem(app, argc, argv)) {
+    Say(*problem);
+    std::cerr << "Run with --help for more information.\n";
+    return kUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -368,7 +468,7 @@ int RunCommand(int argc, char** argv) {
     }
     SetupWordsCache setups(common.setup, qm::host::ExecutableDirectory());
     if (info->parsed()) return Info(common, json, setups);
-    if (csv->parsed()) return Csv(common, reading, setups);
+    if (csv->parsed()) return Csv(common, reading, csvChoices, setups);
     return Plot(common, reading, plot, setups);
   } catch (const UsageError& e) {
     Say(e.what());

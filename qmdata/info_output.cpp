@@ -18,7 +18,7 @@ namespace {
 struct Facts {
   std::string layout, id1, id2, id3, date, time, model, quantity, unit;
   std::optional<std::string> isoTransfer;
-  double fullScale = 0, intervalSeconds = 0;
+  double fullScale = 0, intervalSeconds = 0, durationSeconds = 0;
   int decimals = 0, intervalInUnit = 0, readings = 0, overRange = 0, averageLeftOut = 0;
   std::string intervalUnit, duration, firstElapsed, lastElapsed;
   std::optional<double> average;
@@ -57,6 +57,7 @@ Facts FactsOf(const InputFile& f) {
   x.intervalSeconds = d.ticksPerSecond ? static_cast<double>(d.intervalTicks) / d.ticksPerSecond : 0;
   x.readings = d.readingCount;
   x.duration = d.timeText3;
+  x.durationSeconds = d.ticksPerSecond ? static_cast<double>(d.totalTicks) / d.ticksPerSecond : 0;
   const float lastTicks = static_cast<float>(std::max(d.lastReadingIndex, 0)) * static_cast<float>(d.intervalTicks);
   x.firstElapsed = qm::FormatDuration(d, 0).durationText;
   x.lastElapsed = qm::FormatDuration(d, lastTicks).durationText;
@@ -125,9 +126,12 @@ std::string InfoText(const InputFile& f) {
 std::string InfoJson(const InputFile& f) {
   const Facts x = FactsOf(f);
   nlohmann::ordered_json j;
+  // Raised when a field changes its meaning; new fields leave it as it is.
+  j["format"] = kInfoJsonFormat;
   j["file"] = f.path;
   j["layout"] = x.layout;
-  j["identification"] = {x.id1, x.id2, x.id3};
+  // Named as the configuration report labels the three texts.
+  j["identification"] = {{"site", x.id1}, {"measuring_point", x.id2}, {"instrument", x.id3}};
   j["transfer_date"] = x.date;
   j["transfer_time"] = x.time;
   j["transfer"] = x.isoTransfer ? nlohmann::ordered_json(*x.isoTransfer) : nlohmann::ordered_json();
@@ -141,6 +145,7 @@ std::string InfoJson(const InputFile& f) {
   j["interval_s"] = x.intervalSeconds;
   j["readings"] = x.readings;
   j["duration"] = x.duration;
+  j["duration_s"] = x.durationSeconds;
   j["first_reading"] = x.firstElapsed;
   j["last_reading"] = x.lastElapsed;
   j["over_range"] = x.overRange;

@@ -1,13 +1,10 @@
 #include "qmdata/live_lines.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "config/textforms.h"
 #include "platform/cp437.h"
-#include "qmdata/civil_time.h"
 #include "qmdata/csv_output.h"
 
 namespace qmdata {
@@ -24,14 +21,6 @@ std::string JsonString(const std::string& text) {
 }
 
 }  // namespace
-
-std::string LocalMomentText(std::int64_t localSeconds, std::int64_t offsetSeconds) {
-  // Offsets lie within a day.
-  const int minutes = static_cast<int>(std::llabs(offsetSeconds) / 60 % (24 * 60));
-  char offset[32];
-  std::snprintf(offset, sizeof offset, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
-  return IsoMomentText(static_cast<double>(localSeconds), false) + offset;
-}
 
 LiveLines::LiveLines(const qm::DataSet& d, bool json)
     // One place more than the display's picture, as qmdata csv writes values,

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "data/over_range_rule.h"
+#include "qmdata/civil_time.h"  // LocalMomentText, the time of a line
 #include "records/dataset.h"
 
 namespace qmdata {
-
-// "2027-01-05T10:15:02+01:00": `localSeconds` (from 1970 on the local clock)
-// and the local clock's offset from UTC, a whole number of minutes.
-std::string LocalMomentText(std::int64_t localSeconds, std::int64_t offsetSeconds);
 
 class LiveLines {
  public:

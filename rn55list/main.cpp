@@ -14,11 +14,12 @@ namespace {
 constexpr const char* kPrinterWord = "PRINTER";
 constexpr const char* kUsage =
     "usage: rn55list [PRINTER]\n"
+    "       rn55list -h | --help | --version\n"
     "Lists the RN55 resistors of RN55.DAT (current directory) on standard output.\n"
     "PRINTER sends the list to the printer instead: the device or file named by\n"
     "RN55_PRINTER=/path, the command named by RN55_PRINTER='|command args', else lp.";
 
-enum class Request { List, Help };
+enum class Request { List, Help, Version };
 
 struct Order {
   Request request = Request::List;
@@ -33,6 +34,8 @@ Order ReadCommandLine(int argc, char** argv) {
     order.destination = rn55::Destination::Printer;
   } else if (argc == 2 && (word == "--help" || word == "-h")) {
     order.request = Request::Help;
+  } else if (argc == 2 && word == "--version") {
+    order.request = Request::Version;
   } else {
     throw rn55::UsageError(argc > 2 ? "more than one argument" : "unknown argument \"" + word + "\"");
   }
@@ -46,6 +49,10 @@ int main(int argc, char** argv) {
     const Order order = ReadCommandLine(argc, argv);
     if (order.request == Request::Help) {
       rn55::WriteStandardOutput(std::string(kUsage) + "\n");
+      return 0;
+    }
+    if (order.request == Request::Version) {
+      rn55::WriteStandardOutput("rn55list " RN55LIST_VERSION "\n");
       return 0;
     }
     const auto entries = rn55::getfile();

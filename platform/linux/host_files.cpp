@@ -186,8 +186,9 @@ std::string PathIgnoringCase(const std::string& path) {
 
 std::string ExecutableDirectory() {
   char buffer[PATH_MAX];
+  // No /proc (a chroot, for one): the place is unknown, not the current directory.
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
+  if (n <= 0) return "";
   return DirectoryOf(std::string(buffer, static_cast<std::size_t>(n)));
 }
 

@@ -45,7 +45,8 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
 // be written); `path` itself when that finds nothing.
 std::string PathIgnoringCase(const std::string& path);
 
-// The directory the running program was started from (its real path).
+// The directory the running program was started from (its real path); empty
+// when the system does not say (no /proc).
 std::string ExecutableDirectory();
 
 // Everything to standard output; a failure is a HostFileError, a closed pipe

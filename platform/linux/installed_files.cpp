@@ -5,17 +5,26 @@
 
 #include "platform/linux/host_files.h"
 
+#ifndef QM_INSTALL_PREFIX
+#error "QM_INSTALL_PREFIX: the build names the installation prefix"
+#endif
+
 namespace qm::host {
 
+std::filesystem::path BuiltInstallPrefix() { return QM_INSTALL_PREFIX; }
+
 std::vector<std::filesystem::path> ShareDirCandidates(const std::filesystem::path& programDir,
-                                                      std::string_view program) {
+                                                      std::string_view program,
+                                                      const std::filesystem::path& installPrefix) {
+  const std::filesystem::path prefix = programDir.empty() ? installPrefix : programDir / "..";
   // Lexically normal, so that a message shows /opt/qm/share/qmlink rather than /opt/qm/bin/../share/qmlink.
-  return {(programDir / ".." / "share" / std::string(program)).lexically_normal()};
+  return {(prefix / "share" / std::string(program)).lexically_normal()};
 }
 
 std::optional<std::filesystem::path> FindShareDir(const std::filesystem::path& programDir,
-                                                  std::string_view program) {
-  for (const auto& candidate : ShareDirCandidates(programDir, program)) {
+                                                  std::string_view program,
+                                                  const std::filesystem::path& installPrefix) {
+  for (const auto& candidate : ShareDirCandidates(programDir, program, installPrefix)) {
     std::error_code e;
     if (std::filesystem::is_directory(candidate, e)) return candidate;
   }

@@ -11,9 +11,9 @@ Command ReadCommandLine(const std::vector<std::string>& arguments) {
     command.problem = std::move(problem);
     return command;
   };
-  if (first == "--help" || first == "--version") {
+  if (first == "--help" || first == "-h" || first == "--version") {
     if (arguments.size() > 1) return wrong(first + " takes no argument");
-    command.action = first == "--help" ? CommandAction::Help : CommandAction::Version;
+    command.action = first == "--version" ? CommandAction::Version : CommandAction::Help;
     return command;
   }
   if (first == "--init") {
@@ -47,7 +47,7 @@ std::string UsageText() {
          "  --init [DIR]  make DIR (default: the current directory) a working directory:\n"
          "                copy the installed files that are not there yet, make DATA/\n"
          "  --version     print the version\n"
-         "  --help        print this text\n"
+         "  -h, --help    print this text\n"
          "\n"
          "See qmlink(1).\n";
 }

@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -101,7 +103,7 @@ struct QmdataCommand : ::testing::Test {
   // Run in the test's directory; `input` is its standard input. A run that
   // waits on something (a FIFO opened) ends with status 124.
   CommandRun qmdata(const std::string& args, const std::string& input = "/dev/null") const {
-    const std::string command = "cd " + dir.string() + " && timeout 60 " + QMDATA_BINARY + " " + args + " --setup " +
+    const std::string command = "cd " + dir.string() + " && " + environment + " timeout 60 " + QMDATA_BINARY + " " + args + " --setup " +
                                 QM_INSTALL_DIR + " >" + (dir / "out").string() + " 2>" + (dir / "err").string() +
                                 " <" + input;
     CommandRun r;
@@ -115,13 +117,14 @@ struct QmdataCommand : ::testing::Test {
     return dir / name;
   }
   // One column of a CSV file as Python's csv module reads it.
-  std::vector<std::string> column(const fs::path& csv, const std::string& name) const {
+  std::vector<std::string> column(const fs::path& csv, const std::string& name, char delimiter = ',') const {
     const std::string command = std::string("python3 ") + QMDATA_TEST_DIR + "/csv_column.py " + csv.string() + " " +
-                                name + " >" + (dir / "column").string();
+                                name + " '" + delimiter + "' >" + (dir / "column").string();
     EXPECT_EQ(std::system(command.c_str()), 0) << csv;
     return Lines(Slurp(dir / "column"));
   }
   fs::path dir;
+  std::string environment;  // such as TZ=Europe/Berlin, for the runs that follow
 };
 
 // The table's cells for a period of one reading, each trimmed; a cell without
@@ -184,25 +187,49 @@ TEST_F(QmdataCommand, CsvValuesAreTheTableCells) {
   }
 }
 
-// --start and --ended-at-transfer put the readings on the civil clock.
-TEST_F(QmdataCommand, TimeColumnFollowsTheChosenMoment) {
+// --start and --ended-at-transfer put the readings on the clock: a moment
+// without an offset is on the local clock, and each time carries the offset
+// of its zone at that moment, so that a clock change moves the offset and
+// not the readings' spacing.
+TEST_F(QmdataCommand, TimeColumnCarriesTheZonesOffset) {
   const fs::path data = file("T.DAT", qm::FormatDataFile(SentDataSet({"t", 81, 1, 3600, 3, 0, {}})));
+  const bool tzdata = fs::exists("/usr/share/zoneinfo/Europe/Berlin");
   const struct {
-    std::string option, first, last;
+    std::string zone, option;
+    std::vector<std::string> times;  // none: refused, status 2
+    bool needsTzdata;
   } cases[] = {
-      {"--start 2026-12-20T08:00:00", "2026-12-20T08:00:00", "2026-12-20T10:00:00"},
-      {"--ended-at-transfer", "2026-12-20T06:00:00", "2026-12-20T08:00:00"},
-      {"--start 2026-12-31T23:00:00", "2026-12-31T23:00:00", "2027-01-01T01:00:00"},
+      {"UTC", "--start 2026-12-20T08:00:00", {"2026-12-20T08:00:00+00:00", "2026-12-20T09:00:00+00:00", "2026-12-20T10:00:00+00:00"}, false},
+      {"UTC", "--start 2026-12-31T23:00:00", {"2026-12-31T23:00:00+00:00", "2027-01-01T00:00:00+00:00", "2027-01-01T01:00:00+00:00"}, false},
+      // A zone of a fixed offset, written as POSIX does: five and a half hours ahead of UTC.
+      {"IST-5:30", "--start 2026-12-20T08:00:00", {"2026-12-20T08:00:00+05:30", "2026-12-20T09:00:00+05:30", "2026-12-20T10:00:00+05:30"}, false},
+      {"IST-5:30", "--start 2026-12-20T08:00:00Z", {"2026-12-20T13:30:00+05:30", "2026-12-20T14:30:00+05:30", "2026-12-20T15:30:00+05:30"}, false},
+      {"IST-5:30", "--start 2026-12-20T08:00:00-03:30 --utc", {"2026-12-20T11:30:00+00:00", "2026-12-20T12:30:00+00:00", "2026-12-20T13:30:00+00:00"}, false},
+      {"IST-5:30", "--start 2026-12-20T08:00:00 --utc", {"2026-12-20T02:30:00+00:00", "2026-12-20T03:30:00+00:00", "2026-12-20T04:30:00+00:00"}, false},
+      // The transfer (2026-12-20 08:00:00) on the local clock is the last reading's moment.
+      {"IST-5:30", "--ended-at-transfer --utc", {"2026-12-20T00:30:00+00:00", "2026-12-20T01:30:00+00:00", "2026-12-20T02:30:00+00:00"}, false},
+      {"Europe/Berlin", "--ended-at-transfer", {"2026-12-20T06:00:00+01:00", "2026-12-20T07:00:00+01:00", "2026-12-20T08:00:00+01:00"}, true},
+      // The clocks go back at 03:00 summer time: 02:00 comes twice, an hour apart.
+      {"Europe/Berlin", "--start 2026-10-25T01:00:00", {"2026-10-25T01:00:00+02:00", "2026-10-25T02:00:00+02:00", "2026-10-25T02:00:00+01:00"}, true},
+      {"Europe/Berlin", "--start 2026-10-25T01:00:00 --utc", {"2026-10-24T23:00:00+00:00", "2026-10-25T00:00:00+00:00", "2026-10-25T01:00:00+00:00"}, true},
+      // The clocks go forward at 02:00: from 01:00 the next hour is 03:00, and 02:30 never is.
+      {"Europe/Berlin", "--start 2027-03-28T01:00:00", {"2027-03-28T01:00:00+01:00", "2027-03-28T03:00:00+02:00", "2027-03-28T04:00:00+02:00"}, true},
+      {"Europe/Berlin", "--start 2027-03-28T02:30:00", {}, true},
+      {"Europe/Berlin", "--start 2027-03-28T02:30:00+01:00", {"2027-03-28T03:30:00+02:00", "2027-03-28T04:30:00+02:00", "2027-03-28T05:30:00+02:00"}, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.option);
+    SCOPED_TRACE(c.zone + " " + c.option);
+    if (c.needsTzdata && !tzdata) continue;
+    environment = "TZ=" + c.zone;
     fs::remove(dir / "t.csv");
     const CommandRun r = qmdata("csv " + data.string() + " " + c.option + " -o " + (dir / "t.csv").string());
+    if (c.times.empty()) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find("--start: 2027-03-28T02:30:00 is skipped by the local clock"), std::string::npos) << r.err;
+      continue;
+    }
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto times = column(dir / "t.csv", "time");
-    ASSERT_EQ(times.size(), 3u);
-    EXPECT_EQ(times.front(), c.first);
-    EXPECT_EQ(times.back(), c.last);
+    EXPECT_EQ(column(dir / "t.csv", "time"), c.times);
   }
 }
 
@@ -331,11 +358,23 @@ TEST_F(QmdataCommand, CommandLineManners) {
     std::string out, err;
   } cases[] = {
       {"--help", 0, "csv", ""},
-      {"--version", 0, "qmdata " QM_VERSION, ""},
+      {"-h", 0, "Usage: qmdata [OPTIONS] SUBCOMMAND", ""},
+      {"csv -h", 0, "Usage: qmdata csv", ""},
+      {"report -h", 0, "Usage: qmdata report", ""},
+      {"--version", 0, "qmdata " QM_VERSION "\n", ""},
       {"", 2, "", "subcommand"},
+      {"foo " + data, 2, "", "no subcommand \"foo\" (info, csv, plot, read, live, report)"},
+      {"--bogus csv " + data, 2, "", "unknown option \"--bogus\" before the subcommand"},
+      {"csv", 2, "", "files is required"},
+      {"info " + data + " --start", 2, "", "--start"},
       {"csv " + data + " --bogus", 2, "", "bogus"},
       {"csv " + data + " " + data, 2, "", "-o DIR"},
       {"csv " + data + " --start yesterday", 2, "", "--start"},
+      {"csv " + data + " --start 2026-12-20T08:00:00+24:00", 2, "", "--start"},
+      {"csv " + data + " --start 2026-12-20T08:00:00+0100", 2, "", "--start"},
+      {"csv " + data + " --delimiter ab", 2, "", "--delimiter \"ab\": one character"},
+      {"csv " + data + " --delimiter '\"'", 2, "", "a quote or a line end"},
+      {"csv " + data + " " + data + " --merge -o .", 2, "", "--merge writes one file"},
       {"plot " + data + " -o x.bmp", 2, "", ".png"},
       {"plot " + data, 2, "", "-o"},
   };
@@ -345,6 +384,10 @@ TEST_F(QmdataCommand, CommandLineManners) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    // Every usage error's line is named by the program, CLI11's own included.
+    if (c.status == 2) {
+      EXPECT_TRUE(r.err.starts_with("qmdata: ")) << r.err;
+    }
   }
 }
 
@@ -583,6 +626,122 @@ TEST_F(QmdataCommand, OnlyARegularFileIsReplaced) {
       EXPECT_EQ(entries(), before);  // no temporary file left
     }
   }
+}
+
+// --merge puts the rows of every file into one CSV in the order given, the
+// file's name as given first; each form is read back by Python's csv module
+// with its delimiter. A name holding the delimiter or a quote is quoted, and
+// every empty value says in left_out why it is empty.
+TEST_F(QmdataCommand, MergedCsvInEachSpreadsheetsForm) {
+  const SetCase sets[] = {{"a", 81, 1, 10, 25, 0, {3, 4, 10}}, {"b", 144, 1, 60, 40, 0, {0, 39}}};
+  const std::string names[] = {"A.DAT", "run;2 \"B\".DAT"};
+  std::vector<std::string> files, values, leftOut;
+  std::string args = "csv";
+  for (int k = 0; k < 2; ++k) {
+    const qm::DataSet sent = SentDataSet(sets[k]);
+    file(names[k], qm::FormatDataFile(sent));
+    args += " " + Quoted(names[k]);
+    const qm::DataSet held = Decoded(sent, 0);
+    const auto cells = TableCells(held);
+    values.insert(values.end(), cells.begin(), cells.end());
+    for (int i = 0; i < sets[k].count; ++i) {
+      files.push_back(names[k]);
+      const bool over = held.readings[static_cast<std::size_t>(i)] == held.overRangeCount;
+      const bool after = i > 0 && held.readings[static_cast<std::size_t>(i - 1)] == held.overRangeCount;
+      leftOut.push_back(over ? "over_range" : after ? "after_over_range" : "");
+    }
+  }
+  const struct {
+    std::string options;
+    char delimiter;
+    bool decimalComma;
+  } forms[] = {
+      {"--merge", ',', false},
+      {"--merge --delimiter ';' --decimal-comma", ';', true},
+      {"--merge --decimal-comma", ';', true},  // a decimal comma takes ; unless told otherwise
+      {"--merge --delimiter , --decimal-comma", ',', true},
+      {"--merge --delimiter \"$(printf '\\t')\"", '\t', false},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.options);
+    const fs::path csv = dir / "merged.csv";
+    fs::remove(csv);
+    const CommandRun r = qmdata(args + " " + f.options + " -o " + csv.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string header = Slurp(csv).substr(0, Slurp(csv).find("\r\n"));
+    std::string expectedHeader = "file,index,elapsed_s,elapsed,value,unit,counts,over_range,left_out";
+    std::replace(expectedHeader.begin(), expectedHeader.end(), ',', f.delimiter);
+    EXPECT_EQ(header, expectedHeader);
+    EXPECT_EQ(column(csv, "file", f.delimiter), files);
+    std::vector<std::string> expected = values;
+    if (f.decimalComma)
+      for (auto& v : expected) std::replace(v.begin(), v.end(), '.', ',');
+    EXPECT_EQ(column(csv, "value", f.delimiter), expected);
+    EXPECT_EQ(column(csv, "left_out", f.delimiter), leftOut);
+    const auto elapsed = column(csv, "elapsed_s", f.delimiter);
+    ASSERT_EQ(elapsed.size(), files.size());
+    EXPECT_EQ(elapsed[24], "240");
+    EXPECT_EQ(elapsed[25], "0");  // the second file starts again
+    EXPECT_EQ(elapsed.back(), "2340");
+  }
+}
+
+// The manual page lists every field of info --json with its type, and no
+// field the output lacks: parsed from its list and held against the output.
+TEST_F(QmdataCommand, InfoJsonFieldsAreTheManualPagesList) {
+  std::ifstream page(std::string(QMDATA_TEST_DIR) + "/../../man/qmdata.1");
+  ASSERT_TRUE(page.is_open());
+  // The first tagged list of the info entry: ".It Li name Pq type".
+  std::map<std::string, std::string> listed;
+  bool inEntry = false, inList = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.starts_with(".It Cm info")) inEntry = true;
+    if (inEntry && line.starts_with(".Bl -tag")) inList = true;
+    if (!inList) continue;
+    if (line == ".El") break;
+    std::istringstream words(line);
+    std::string it, li, name, pq, type;
+    if (words >> it >> li >> name >> pq && it == ".It" && li == "Li" && pq == "Pq") {
+      std::getline(words >> std::ws, type);
+      listed[name] = type;
+    }
+  }
+  ASSERT_FALSE(listed.empty()) << "no list of the JSON fields of info in qmdata(1)";
+  const qm::DataSet sent = SentDataSet(kSets[4]);
+  qm::DataSet allOver = SentDataSet({"all_over", 81, 1, 10, 2, 0, {0, 1}});
+  const std::string files = file("RUN.DAT", qm::FormatDataFile(sent)).string() + " " +
+                            file("OVER.DAT", qm::FormatDataFile(allOver)).string();
+  const CommandRun r = qmdata("info --json " + files);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto types = [](const nlohmann::json& v) -> std::vector<std::string> {
+    if (v.is_object()) return {"object"};
+    if (v.is_string()) return {"text", "text or null"};
+    if (v.is_number()) return {"number", "number or null"};
+    if (v.is_null()) return {"number or null", "text or null"};
+    return {"?"};
+  };
+  for (const std::string& line : Lines(r.out)) {
+    const auto j = nlohmann::json::parse(line);
+    std::map<std::string, nlohmann::json> fields;
+    for (const auto& [key, value] : j.items()) {
+      fields[key] = value;
+      if (value.is_object())
+        for (const auto& [inner, v] : value.items()) fields[key + "." + inner] = v;
+    }
+    for (const auto& [name, value] : fields) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(listed.count(name)) << "in the output, not in qmdata(1)";
+      const auto can = types(value);
+      EXPECT_NE(std::find(can.begin(), can.end(), listed[name]), can.end()) << listed[name] << ": " << value.dump();
+    }
+    for (const auto& [name, type] : listed) EXPECT_TRUE(fields.count(name)) << name << ": in qmdata(1), not in the output";
+    EXPECT_EQ(j["format"], 1);
+    EXPECT_EQ(j["identification"], (nlohmann::json{{"site", "SITE, 'A'"}, {"measuring_point", "ROOM 2"}, {"instrument", "1205"}}));
+  }
+  const auto first = nlohmann::json::parse(Lines(r.out).front());
+  EXPECT_DOUBLE_EQ(first["interval_s"].get<double>(), 10);
+  EXPECT_DOUBLE_EQ(first["duration_s"].get<double>(), Decoded(sent, 0).totalTicks);
+  EXPECT_TRUE(nlohmann::json::parse(Lines(r.out).back())["average"].is_null());
 }
 
 }  // namespace

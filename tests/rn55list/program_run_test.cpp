@@ -158,6 +158,25 @@ TEST_F(Rn55list, AnyArgumentButPrinterIsAUsageError) {
   }
 }
 
+// Help and the version need no stock file.
+TEST_F(Rn55list, HelpAndVersionAnswerOnStandardOutput) {
+  const struct {
+    const char* argument;
+    std::string firstLine;
+  } cases[] = {
+      {"-h", "usage: rn55list [PRINTER]"},
+      {"--help", "usage: rn55list [PRINTER]"},
+      {"--version", std::string("rn55list ") + RN55LIST_VERSION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const Outcome run = dir.Run({c.argument});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST_F(Rn55list, PrinterSendsPagesToTheDeviceOrCommand) {
   dir.Write("RN55.DAT", kSmallFile);
   // A stand-in for lp, found on PATH as lp would be.

@@ -301,6 +301,25 @@ TEST_F(Qm7simTest, StopSignalRemovesTheLink) {
   EXPECT_FALSE(fs::is_symlink(link()));
 }
 
+// Help and the version: status 0 and the first line, before any line is opened.
+TEST_F(Qm7simTest, HelpAndVersionAnswerAndExit) {
+  const struct {
+    const char* argument;
+    std::string firstLine;
+  } cases[] = {
+      {"-h", "Usage: qm7sim [options]"},
+      {"--help", "Usage: qm7sim [options]"},
+      {"--version", std::string("qm7sim ") + QM7SIM_VERSION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    output_.clear();
+    launch({c.argument});
+    EXPECT_EQ(exitCode(), 0) << output_;
+    EXPECT_EQ(Lines(output_).at(0), c.firstLine) << output_;
+  }
+}
+
 // A small good data file (3 one-byte readings), one line of it damaged.
 struct RefusalCase {
   std::vector<std::string> args;

@@ -45,13 +45,14 @@ Timing and sequence:
 Records:
   --log FILE               append one line per event
   --report FILE            figures of each exchange (key=value)
-  --help                   this text
+  -h, --help               this text
+  --version                the version
 )";
 
 enum OptionId {
   kLink = 1000, kDevice, kFile, kKind, kWidth, kCount, kIntervalTicks, kTicksPerSecond, kFullScale,
   kOverRangeEvery, kStopAfter, kInvert, kNoAckWait, kStrayBytes, kLive, kNoBlock, kAuto, kLiveInterval, kBaud, kSettle,
-  kReopenWait, kOnce, kLog, kReport, kHelp,
+  kReopenWait, kOnce, kLog, kReport, kHelp, kVersion,
 };
 
 const option kLongOptions[] = {
@@ -80,6 +81,7 @@ const option kLongOptions[] = {
     {"log", required_argument, nullptr, kLog},
     {"report", required_argument, nullptr, kReport},
     {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -115,7 +117,7 @@ Options ParseOptions(int argc, char** argv) {
   opterr = 0;
   optind = 1;
   for (;;) {
-    const int id = getopt_long(argc, argv, ":", kLongOptions, nullptr);
+    const int id = getopt_long(argc, argv, ":h", kLongOptions, nullptr);
     if (id == -1) break;
     const char* arg = optarg;
     switch (id) {
@@ -152,8 +154,12 @@ Options ParseOptions(int argc, char** argv) {
       case kOnce: o.once = true; break;
       case kLog: o.logFile = arg; break;
       case kReport: o.reportFile = arg; break;
+      case 'h':
       case kHelp:
         std::fputs(kUsage, stdout);
+        std::exit(0);
+      case kVersion:
+        std::fputs("qm7sim " QM7SIM_VERSION "\n", stdout);
         std::exit(0);
       case ':':
         throw SetupError(std::string(argv[optind - 1]) + " needs a value (see --help)");

@@ -54,7 +54,8 @@ struct Options {
   std::string reportFile;
 };
 
-// Parses argv; prints the usage and exits 0 for --help; throws SetupError.
+// Parses argv; prints the usage (-h, --help) or the version (--version) and
+// exits 0 for those; throws SetupError.
 Options ParseOptions(int argc, char** argv);
 
 }  // namespace qm7sim

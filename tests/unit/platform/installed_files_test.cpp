@@ -24,5 +24,16 @@ TEST_F(InstalledFilesTest, NamesThePlaceItLookedAtWhenThereIsNone) {
             std::vector<std::filesystem::path>{root / "build/share/qmlink"});
 }
 
+// No /proc (a chroot): the program's own place is unknown (empty), and the
+// files are looked for under the prefix it was built for.
+TEST_F(InstalledFilesTest, UnknownProgramPlaceFallsBackToTheBuiltPrefix) {
+  put("usr/share/qmlink/SETUP.PGM", "");
+  EXPECT_EQ(host::FindShareDir("", "qmlink", root / "usr"), root / "usr/share/qmlink");
+  EXPECT_EQ(host::FindShareDir("", "qmlink", root / "opt"), std::nullopt);
+  EXPECT_EQ(host::ShareDirCandidates("", "qmlink"),
+            std::vector<std::filesystem::path>{host::BuiltInstallPrefix() / "share/qmlink"});
+  EXPECT_TRUE(host::BuiltInstallPrefix().is_absolute()) << host::BuiltInstallPrefix();
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -15,11 +15,13 @@ TEST(CommandLine, ArgumentsChooseTheRequest) {
   } cases[] = {
       {{}, CommandAction::Run, "."},
       {{"--help"}, CommandAction::Help, "."},
+      {{"-h"}, CommandAction::Help, "."},
       {{"--version"}, CommandAction::Version, "."},
       {{"--init"}, CommandAction::Init, "."},
       {{"--init", "/tmp/qm"}, CommandAction::Init, "/tmp/qm"},
       {{"nonsense"}, CommandAction::Wrong, "."},
-      {{"-h"}, CommandAction::Wrong, "."},
+      {{"-h", "x"}, CommandAction::Wrong, "."},
+      {{"-v"}, CommandAction::Wrong, "."},
       {{"--help", "x"}, CommandAction::Wrong, "."},
       {{"--init", "a", "b"}, CommandAction::Wrong, "."},
       {{"--init", "--version"}, CommandAction::Wrong, "."},
@@ -37,7 +39,7 @@ TEST(CommandLine, ArgumentsChooseTheRequest) {
 TEST(CommandLine, UsageNamesTheFilesAndTheManualAndVersionIsTheProjects) {
   const std::string usage = UsageText();
   for (const char* word : {"current directory", "SETUP.PGM", "SETUP.PRN", "*.PRN", "QMLINK.CFG", "QM7*.TXT",
-                           "DATA/", "--init [DIR]", "--version", "See qmlink(1)."})
+                           "DATA/", "--init [DIR]", "--version", "-h, --help", "See qmlink(1)."})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   EXPECT_TRUE(std::regex_match(VersionText(), std::regex("qmlink [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << VersionText();
 }
