@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "platform/linux/linux_clock.h"
 
 namespace qmdata {
 namespace {
@@ -151,10 +152,7 @@ std::string LocalMomentText(double localSeconds, std::int64_t offsetSeconds, boo
 }
 
 std::int64_t LocalOffsetAt(double utcSeconds) {
-  const std::time_t t = static_cast<std::time_t>(std::floor(utcSeconds));
-  std::tm local{};
-  if (!localtime_r(&t, &local)) return 0;
-  return local.tm_gmtoff;
+  return qm::host::LocalUtcOffsetAt(static_cast<std::int64_t>(std::floor(utcSeconds)));
 }
 
 std::optional<double> LocalToUtc(double localSeconds) {

@@ -29,4 +29,11 @@ void LinuxClock::sleepFor(std::chrono::milliseconds duration) {
   }
 }
 
+std::int64_t LocalUtcOffsetAt(std::int64_t utcSeconds) {
+  const time_t t = static_cast<time_t>(utcSeconds);
+  tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return local.tm_gmtoff;
+}
+
 }  // namespace qm::host

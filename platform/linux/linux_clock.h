@@ -1,6 +1,7 @@
 #pragma once
 // The host's clocks: local wall-clock time, a monotonic clock for elapsed
 // times, and pauses that bring the display up to date first.
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -20,5 +21,9 @@ class LinuxClock : public Clock {
  private:
   std::function<void()> beforeWait_;
 };
+
+// The local zone's offset from UTC in seconds at the moment `utcSeconds`
+// (seconds since 1970 UTC); 0 where the zone cannot say.
+std::int64_t LocalUtcOffsetAt(std::int64_t utcSeconds);
 
 }  // namespace qm::host
