@@ -5,8 +5,8 @@
 # plays a QM-7 on a pseudo-terminal there, so the program can be tried at once.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF >/dev/null
+"$top/scripts/install-deps.sh" --build
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCHES=OFF >/dev/null
 cmake --build "$top/build"
 run="$top/run"
 mkdir -p "$run/DATA"

@@ -3,7 +3,7 @@
 # for a short time each.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --test
 jobs="$(nproc)"
 
 echo "== build and test (normal)"

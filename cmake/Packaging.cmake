@@ -3,8 +3,11 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qmlink)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "qmlink maintainers <qmlink@localhost>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(QM_PACKAGE_MAINTAINER "qmlink developers <qmlink@qmlink.org>" CACHE STRING
+    "The package's Maintainer: a name and a mail address")
+set(CPACK_PACKAGE_CONTACT "${QM_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QM_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${QM_PACKAGE_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -26,4 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12), libncursesw6 (>= 6), libtinfo6 (>= 6), \
 libcairo2 (>= 1.15.8), libfontconfig1 (>= 2.12.6), libfreetype6 (>= 2.6), zlib1g (>= 1:1.2), \
 libplplot17 (>= 5.15.0+dfsg), plplot-driver-cairo, fonts-dejavu-core")
+# The lp of spooler printers (rn55list by default, a command:lp printer of
+# QMLINK.CFG).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
+# The oblique face of the PDF pages' font; without it fontconfig slants the upright one.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-extra")
 include(CPack)

@@ -1,6 +1,7 @@
 # The package built into PACKAGE_DIR: its Depends field names the package of
-# every library its programs load, and the files it runs by name; it holds
-# the programs and their files under /usr.
+# every library its programs load, and the files it runs by name; it suggests
+# the spooler's lp; it holds the programs and their files under /usr, the
+# manual pages compressed from the source's, and the changelog of this version.
 cmake_minimum_required(VERSION 3.20)
 file(GLOB deb ${PACKAGE_DIR}/qmlink_*.deb)
 list(LENGTH deb count)
@@ -57,18 +58,46 @@ foreach(package ${wanted})
   endif()
 endforeach()
 
+run(suggests dpkg-deb -f ${deb} Suggests)
+if(NOT suggests MATCHES "(^|[ ,])cups-client([ ,(\n]|$)")
+  string(APPEND failures "Suggests does not name cups-client: \"${suggests}\"\n")
+endif()
+
 run(contents dpkg-deb -c ${deb})
-file(GLOB pages RELATIVE ${SOURCE_DIR}/man ${SOURCE_DIR}/man/*.1)
-list(TRANSFORM pages PREPEND share/man/man1/)
+file(GLOB page_sources ${SOURCE_DIR}/man/*.1)
+set(pages "")
+foreach(source ${page_sources})
+  get_filename_component(name ${source} NAME)
+  list(APPEND pages share/man/man1/${name}.gz)
+  set(shipped ${unpacked}/usr/share/man/man1/${name}.gz)
+  if(EXISTS ${shipped})
+    run(text gzip -dc ${shipped})
+    file(READ ${source} wanted_text)
+    if(NOT text STREQUAL wanted_text)
+      string(APPEND failures "/usr/share/man/man1/${name}.gz is not man/${name} of the source\n")
+    endif()
+  endif()
+endforeach()
 file(GLOB language_files RELATIVE ${SOURCE_DIR}/install ${SOURCE_DIR}/install/QM7*.TXT)
 list(TRANSFORM language_files PREPEND share/qmlink/)
 foreach(file bin/qmlink bin/qmdata bin/qm7sim bin/rn55list
         share/qmlink/SETUP.PGM share/qmlink/SETUP.PRN share/qmlink/PLAIN.PRN share/qmlink/QMLINK.CFG
-        ${language_files} share/rn55list/RN55.DAT share/doc/qmlink/README.md ${pages})
+        ${language_files} share/rn55list/RN55.DAT share/doc/qmlink/README.md share/doc/qmlink/copyright
+        share/doc/qmlink/changelog.gz ${pages})
   if(NOT contents MATCHES " \\./usr/${file}\n")
     string(APPEND failures "the package lacks /usr/${file}\n")
   endif()
 endforeach()
+# Debian's tools take the package's version from the changelog's latest entry.
+run(version dpkg-deb -f ${deb} Version)
+string(STRIP "${version}" version)
+set(changelog ${unpacked}/usr/share/doc/qmlink/changelog.gz)
+if(EXISTS ${changelog})
+  run(text gzip -dc ${changelog})
+  if(NOT text MATCHES "^qmlink \\(([^)]*)\\)" OR NOT CMAKE_MATCH_1 STREQUAL version)
+    string(APPEND failures "the changelog's latest entry is not of version ${version}: add one to packaging/changelog\n")
+  endif()
+endif()
 if(NOT language_files)
   string(APPEND failures "no language files in ${SOURCE_DIR}/install\n")
 endif()

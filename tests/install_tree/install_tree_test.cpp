@@ -103,7 +103,8 @@ TEST(InstallTree, HoldsTheProgramsAndTheirFiles) {
   std::vector<std::string> expected = {
       "bin/qmlink", "bin/qmdata", "bin/qm7sim", "bin/rn55list",
       "share/qmlink/SETUP.PGM", "share/qmlink/SETUP.PRN", "share/qmlink/PLAIN.PRN", "share/qmlink/QMLINK.CFG",
-      "share/rn55list/RN55.DAT", "share/doc/qmlink/README.md"};
+      "share/rn55list/RN55.DAT", "share/doc/qmlink/README.md", "share/doc/qmlink/copyright",
+      "share/doc/qmlink/changelog.gz"};
   for (const auto& name : WorkDir::installFiles())
     if (name.starts_with("QM7")) expected.push_back("share/qmlink/" + name);
   for (const auto& page : Split(QM_MANUAL_PAGES, ',')) expected.push_back("share/man/man1/" + page);

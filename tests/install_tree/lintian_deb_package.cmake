@@ -1,0 +1,31 @@
+# Runs lintian on the package in PACKAGE_DIR: any error or warning fails, and
+# so does a missing hardening feature when HARDENED (a release build). The
+# informational tags left are printed.
+cmake_minimum_required(VERSION 3.20)
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+  message("lintian is not installed: not checking the package (apt-get install lintian)")
+  return()
+endif()
+file(GLOB deb ${PACKAGE_DIR}/qmlink_*.deb)
+list(LENGTH deb count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one qmlink_*.deb in ${PACKAGE_DIR}, found: ${deb}")
+endif()
+# Tags are judged here, so lintian's own exit status says only whether it ran.
+execute_process(COMMAND ${LINTIAN} --fail-on none --display-info ${deb}
+                OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lintian ${deb}: ${status}\n${errors}")
+endif()
+message("${report}")
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${report}")
+if(HARDENED)
+  string(REGEX MATCHALL "(^|\n)I: [^:\n]+: hardening-[^\n]*" unhardened "${report}")
+  list(APPEND faults ${unhardened})
+endif()
+if(faults)
+  list(TRANSFORM faults STRIP)
+  list(JOIN faults "\n" faults)
+  message(FATAL_ERROR "lintian finds fault with the package:\n${faults}")
+endif()
