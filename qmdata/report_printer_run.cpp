@@ -2,8 +2,8 @@
 
 #include "data/dataset.h"
 #include "data/report_answers_scale.h"
-#include "platform/printer.h"
 #include "printing/configuration_report.h"
+#include "printing/kept_printer.h"
 #include "printing/output_channel.h"
 #include "printing/printer_run.h"
 #include "printing/report_geometry.h"
@@ -11,20 +11,6 @@
 
 namespace qmdata {
 namespace {
-
-// A printer that keeps what it is sent.
-class KeptPrinter : public qm::PrinterPort {
- public:
-  void open(const std::string&, const qm::PrintRun&) override { open_ = true; }
-  void write(std::string_view bytes) override { bytes_ += bytes; }
-  void close() override { open_ = false; }
-  bool isOpen() const override { return open_; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  bool open_ = false;
-  std::string bytes_;
-};
 
 class ReportsRun {
  public:
@@ -127,7 +113,7 @@ class ReportsRun {
   qm::AnalysisResults analysis_;
   qm::RangeSelection range_;
   qm::ReportScreen screen_;
-  KeptPrinter port_;
+  qm::KeptPrinter port_;
   qm::ReportRun run_;
   AnswerJudge judge_;
 };

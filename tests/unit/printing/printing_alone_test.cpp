@@ -17,22 +17,10 @@
 #include "printing/output_channel.h"
 #include "printing/printer_run.h"
 #include "printing/report_geometry.h"
+#include "printing/kept_printer.h"
 
 namespace qm {
 namespace {
-
-class KeptPrinter : public PrinterPort {
- public:
-  void open(const std::string&, const PrintRun&) override { open_ = true; }
-  void write(std::string_view bytes) override { bytes_ += bytes; }
-  void close() override { open_ = false; }
-  bool isOpen() const override { return open_; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  bool open_ = false;
-  std::string bytes_;
-};
 
 // Twelve readings 10 s apart, one over range; every message n reads "M<n>".
 // An 80-character printer at 10 per inch sends ESC @ to start and FF to end
