@@ -21,19 +21,25 @@ bool IsUntypable(char c) {
   return u < 32 || u == 127;
 }
 
-// The rules every field of the report questions shares, on the text item of
-// the line: what is refused before the entry is looked at as a number.
-std::optional<Refusal> FieldRefusal(std::string_view typed, const std::string& entry, bool emptyTaken) {
+// A typed line holds a character no key types: the line editor never gives one.
+bool HoldsUntypable(std::string_view typed) {
   for (const char c : typed)
-    if (IsUntypable(c)) return Refusal{kFieldRefusal};
-  if (entry.empty() && emptyTaken) return std::nullopt;
-  if (entry.empty() || entry.size() > static_cast<size_t>(kAnswerFieldLength) ||
-      entry.find('"') != std::string::npos)
-    return Refusal{kFieldRefusal};
-  return std::nullopt;
+    if (IsUntypable(c)) return true;
+  return false;
 }
 
 }  // namespace
+
+std::optional<Refusal> EntryRefusal(std::string_view entry, EntryKind kind, int maxLength, bool zeroAllowed) {
+  // A double quote could never be written back into a setup or data file.
+  if (entry.empty() || entry.size() > static_cast<std::size_t>(maxLength) || entry.find('"') != std::string_view::npos)
+    return Refusal{kFieldRefusal};
+  const double number = TextToNumber(entry);
+  if (kind == EntryKind::Number && number == 0 && !IsZeroSpelling(entry)) return Refusal{3};
+  if (kind == EntryKind::Integer && (number != std::floor(number) || (number == 0 && entry != "0"))) return Refusal{1};
+  if (entry == "0" && !zeroAllowed) return Refusal{2};
+  return std::nullopt;
+}
 
 std::string RefusalText(const MessageTable& messages, const Refusal& r) {
   if (r.message == kFieldRefusal) return "";
@@ -54,8 +60,11 @@ ElapsedTime ElapsedTimeOf(std::string_view entry) {
 AnswerResult<ElapsedTime> ReadTimeAnswer(std::string_view typed, bool zeroAllowed) {
   const std::string entry = KeyboardItem(typed);
   AnswerResult<ElapsedTime> a;
-  a.refusal = FieldRefusal(typed, entry, true);
-  if (!a.refusal && entry == "0" && !zeroAllowed) a.refusal = Refusal{2};
+  if (HoldsUntypable(typed)) {
+    a.refusal = Refusal{kFieldRefusal};
+  } else if (!entry.empty()) {
+    a.refusal = EntryRefusal(entry, EntryKind::Text, kAnswerFieldLength, zeroAllowed);
+  }
   if (!a.refusal) a.value = ElapsedTimeOf(entry);
   return a;
 }
@@ -63,18 +72,10 @@ AnswerResult<ElapsedTime> ReadTimeAnswer(std::string_view typed, bool zeroAllowe
 AnswerResult<double> ReadNumberAnswer(std::string_view typed, bool wholeNumber, bool zeroAllowed) {
   const std::string entry = KeyboardItem(typed);
   AnswerResult<double> a;
-  a.refusal = FieldRefusal(typed, entry, false);
-  if (a.refusal) return a;
-  const double number = TextToNumber(entry);
-  if (!wholeNumber && number == 0 && !IsZeroSpelling(entry)) {
-    a.refusal = Refusal{3};
-  } else if (wholeNumber && (number != std::floor(number) || (number == 0 && entry != "0"))) {
-    a.refusal = Refusal{1};
-  } else if (entry == "0" && !zeroAllowed) {
-    a.refusal = Refusal{2};
-  } else {
-    a.value = number;
-  }
+  a.refusal = HoldsUntypable(typed) ? Refusal{kFieldRefusal}
+                                    : EntryRefusal(entry, wholeNumber ? EntryKind::Integer : EntryKind::Number,
+                                                   kAnswerFieldLength, zeroAllowed);
+  if (!a.refusal) a.value = TextToNumber(entry);
   return a;
 }
 

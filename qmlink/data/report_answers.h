@@ -39,6 +39,15 @@ struct AnswerResult {
   bool accepted() const { return !refusal.has_value(); }
 };
 
+// What a typed field takes, and the checks of its entry (the text item of the
+// typed line), which the screen's field and the report questions share: an
+// empty entry, one longer than `maxLength` or one holding a double quote is
+// kFieldRefusal; a Number entry that spells no number is message 3 (the
+// spellings of zero are numbers), an Integer one that spells no whole number
+// message 1; a lone "0" where `zeroAllowed` is false message 2.
+enum class EntryKind { Text, Number, Integer };
+std::optional<Refusal> EntryRefusal(std::string_view entry, EntryKind kind, int maxLength, bool zeroAllowed);
+
 // The width of the time and number fields of the report questions.
 constexpr int kAnswerFieldLength = 9;
 

@@ -1,20 +1,22 @@
 #include "ui/field_entry.h"
 
-#include <cmath>
 #include <string>
 
 #include "config/textforms.h"
+#include "data/report_answers.h"
 #include "ui/console.h"
 #include "ui/line_editor.h"
 
 namespace qm {
 namespace {
 
-// The exact spellings of zero that a number field accepts.
-bool isZeroSpelling(const std::string& entry) {
-  for (const char* zero : {"0", ".00", ".0", "0.", "0.0", "0.00", "00.00"})
-    if (entry == zero) return true;
-  return false;
+EntryKind EntryKindOf(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Number: return EntryKind::Number;
+    case FieldKind::Integer: return EntryKind::Integer;
+    case FieldKind::Text: break;
+  }
+  return EntryKind::Text;
 }
 
 // The field of `maxLength` characters whose first one is at (row, column).
@@ -51,25 +53,14 @@ std::string AskField(Program& p, FieldKind kind, int maxLength, const FieldOptio
       return line;  // a listed name, not a typed entry: the checks below are not for it
     }
     const std::string entry = KeyboardItem(line);
-    const int length = static_cast<int>(entry.size());
-    if (length == 0 && options.keepShown) return std::string(options.shown);
-    // A double quote could never be written back into a setup or data file.
-    if (length == 0 || length > maxLength || entry.find('"') != std::string::npos) {
-      Beep(p);
-      continue;
-    }
-    const double number = TextToNumber(entry);
-    if (kind == FieldKind::Number && number == 0 && !isZeroSpelling(entry)) {
-      refuse(p, 3);
-      continue;
-    }
-    if (kind == FieldKind::Integer &&
-        (number != std::floor(number) || (number == 0 && entry != "0"))) {
-      refuse(p, 1);
-      continue;
-    }
-    if (entry == "0" && !options.zeroAllowed) {
-      refuse(p, 2);
+    if (entry.empty() && options.keepShown) return std::string(options.shown);
+    // The checks the report questions share (data/report_answers.h).
+    if (const auto refusal = EntryRefusal(entry, EntryKindOf(kind), maxLength, options.zeroAllowed)) {
+      if (refusal->message == kFieldRefusal) {
+        Beep(p);
+      } else {
+        refuse(p, refusal->message);
+      }
       continue;
     }
     return entry;
