@@ -4,8 +4,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "config/language_items.h"
-#include "config/setup_files.h"
 #include "platform/cp437.h"
 #include "platform/host_errors.h"
 #include "platform/linux/host_files.h"
@@ -13,8 +11,6 @@
 namespace qmdata {
 namespace {
 
-// Setup and language files are a few kilobytes.
-constexpr std::size_t kMaxSetupBytes = 1 << 20;
 constexpr int kInstructionMessage = 175;
 
 // The port number of "COM1", "com1" or "COM1:"; none for anything else.
@@ -28,15 +24,6 @@ std::optional<int> ComNumber(const std::string& port) {
   return p[3] - '0';
 }
 
-// The instruction in the setup's language, English without a language file.
-std::string InstructionOf(const std::string& setupDir, const qm::ProgramSetup& setup) {
-  const auto languagePath = qm::host::FindIgnoringCase(setupDir, setup.languageFile);
-  if (!languagePath) return {};
-  qm::MessageTable messages;
-  qm::ReadLanguageItems(qm::host::ReadRegularFile(*languagePath, kMaxSetupBytes), messages);
-  return qm::Cp437ToUtf8(messages(kInstructionMessage));
-}
-
 }  // namespace
 
 InstrumentPort FindInstrumentPort(const std::string& port, const std::optional<std::string>& setupDir,
@@ -44,18 +31,15 @@ InstrumentPort FindInstrumentPort(const std::string& port, const std::optional<s
   InstrumentPort found;
   found.words = BuiltInWords();
   if (setupDir) {
-    found.words = ReadSetupWords(*setupDir);
-    if (const auto setupPath = qm::host::FindIgnoringCase(*setupDir, qm::kProgramSetupFile)) {
-      int check = 0;
-      qm::ParseProgramSetup(qm::host::ReadRegularFile(*setupPath, kMaxSetupBytes), found.setup, check);
-      found.instruction = InstructionOf(*setupDir, found.setup);
-    }
-    if (const auto cfg = qm::host::FindIgnoringCase(*setupDir, "QMLINK.CFG")) {
-      try {
-        found.devices = qm::ParseDeviceMap(qm::host::ReadRegularFile(*cfg, kMaxSetupBytes));
-      } catch (const qm::DeviceMapError& e) {
-        throw ExchangeStopped{qm::DeviceMapFailureText(e)};
-      }
+    const SetupFiles files = ReadSetupFiles(*setupDir);
+    found.setup = files.program;
+    found.words = WordsOf(files);
+    // The instruction in the setup's language.
+    if (files.messages) found.instruction = qm::Cp437ToUtf8((*files.messages)(kInstructionMessage));
+    try {
+      found.devices = ReadDeviceMap(*setupDir);
+    } catch (const qm::host::HostFileError& e) {
+      throw ExchangeStopped{e.what()};
     }
   }
   if (found.instruction.empty()) found.instruction = "Start the transfer on the instrument now";

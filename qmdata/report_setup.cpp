@@ -7,12 +7,10 @@
 #include "config/setup_files.h"
 #include "platform/linux/host_files.h"
 #include "platform/runtime_error.h"
+#include "qmdata/setup_words.h"
 
 namespace qmdata {
 namespace {
-
-// Setup, device map and language files are a few kilobytes.
-constexpr std::size_t kMaxSetupBytes = 1 << 20;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -96,13 +94,7 @@ ReportSetup ReadReportSetup(const std::string& dir, const std::optional<std::str
 
   r.printer = ReadPrinterSetup(dir, printerFile);
 
-  if (const auto cfg = qm::host::FindIgnoringCase(dir, "QMLINK.CFG")) {
-    try {
-      r.devices = qm::ParseDeviceMap(qm::host::ReadRegularFile(*cfg, kMaxSetupBytes));
-    } catch (const qm::DeviceMapError& e) {
-      throw qm::host::HostFileError(qm::DeviceMapFailureText(e));
-    }
-  }
+  r.devices = ReadDeviceMap(dir);
   return r;
 }
 

@@ -9,9 +9,6 @@
 namespace qmdata {
 namespace {
 
-// Setup and language files are a few kilobytes.
-constexpr std::size_t kMaxSetupBytes = 1 << 20;
-
 std::string DirectoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -44,21 +41,36 @@ std::optional<std::string> SetupDirectoryFor(const std::optional<std::string>& g
   return std::nullopt;
 }
 
-SetupWords ReadSetupWords(const std::string& dir) {
-  SetupWords words = BuiltInWords();
+SetupFiles ReadSetupFiles(const std::string& dir) {
   const auto setupPath = qm::host::FindIgnoringCase(dir, qm::kProgramSetupFile);
   if (!setupPath) throw qm::host::HostFileError(dir + "/" + qm::kProgramSetupFile + ": no such file");
-  qm::ProgramSetup setup;
+  SetupFiles files;
   int check = 0;
-  qm::ParseProgramSetup(qm::host::ReadRegularFile(*setupPath, kMaxSetupBytes), setup, check);
-  words.types = setup.types;
-  const auto languagePath = qm::host::FindIgnoringCase(dir, setup.languageFile);
-  if (languagePath) {
-    qm::MessageTable messages;
-    qm::ReadLanguageItems(qm::host::ReadRegularFile(*languagePath, kMaxSetupBytes), messages);
-    words.texts = qm::BlockTextsOf(messages);
+  qm::ParseProgramSetup(qm::host::ReadRegularFile(*setupPath, kMaxSetupBytes), files.program, check);
+  if (const auto languagePath = qm::host::FindIgnoringCase(dir, files.program.languageFile)) {
+    files.messages.emplace();
+    qm::ReadLanguageItems(qm::host::ReadRegularFile(*languagePath, kMaxSetupBytes), *files.messages);
   }
+  return files;
+}
+
+SetupWords WordsOf(const SetupFiles& files) {
+  SetupWords words = BuiltInWords();
+  words.types = files.program.types;
+  if (files.messages) words.texts = qm::BlockTextsOf(*files.messages);
   return words;
+}
+
+SetupWords ReadSetupWords(const std::string& dir) { return WordsOf(ReadSetupFiles(dir)); }
+
+qm::DeviceMap ReadDeviceMap(const std::string& dir) {
+  const auto cfg = qm::host::FindIgnoringCase(dir, "QMLINK.CFG");
+  if (!cfg) return {};
+  try {
+    return qm::ParseDeviceMap(qm::host::ReadRegularFile(*cfg, kMaxSetupBytes));
+  } catch (const qm::DeviceMapError& e) {
+    throw qm::host::HostFileError(qm::DeviceMapFailureText(e));
+  }
 }
 
 }  // namespace qmdata
