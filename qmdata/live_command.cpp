@@ -1,7 +1,6 @@
 #include "qmdata/live_command.h"
 
 #include <chrono>
-#include <cmath>
 #include <iostream>
 
 #include "config/setup_files.h"
@@ -14,6 +13,7 @@
 #include "platform/linux/linux_serial.h"
 #include "platform/linux/signals.h"
 #include "platform/termination.h"
+#include "qmdata/civil_time.h"
 #include "qmdata/instrument_port.h"
 #include "qmdata/live_lines.h"
 #include "qmdata/setup_words.h"
@@ -25,12 +25,11 @@ namespace {
 void Say(const std::string& line) { std::cerr << "qmdata: " << line << "\n"; }
 
 // The moment on the computer's clock, with its offset from UTC.
-std::string NowText(qm::Clock& host) {
+std::string NowText() {
   const std::int64_t utc =
       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
-  // Whole minutes: a second that turns between the two looks is no offset.
-  const auto offset = static_cast<std::int64_t>(std::llround(static_cast<double>(host.localSeconds() - utc) / 60)) * 60;
-  return LocalMomentText(utc + offset, offset);
+  const std::int64_t offset = LocalOffsetAt(static_cast<double>(utc));
+  return LocalMomentText(static_cast<double>(utc + offset), offset);
 }
 
 // The operator's part: the instruction, then the pause the user asked for.
@@ -49,13 +48,12 @@ class GoAhead : public qm::ExchangeObserver {
 // Each whole reading a line on standard output, written at once.
 class LivePrinter : public qm::ExchangeObserver {
  public:
-  LivePrinter(const qm::DataSet& d, const LiveOptions& o, qm::Clock& clock)
-      : lines_(d, o.json), count_(o.count), clock_(clock) {
+  LivePrinter(const qm::DataSet& d, const LiveOptions& o) : lines_(d, o.json), count_(o.count) {
     qm::host::WriteStandardOutput(lines_.header());
   }
   void goAhead() override {}
   bool liveReading(int counts) override {
-    qm::host::WriteStandardOutput(lines_.line(NowText(clock_), counts));
+    qm::host::WriteStandardOutput(lines_.line(NowText(), counts));
     ++printed_;
     return !count_ || printed_ < *count_;
   }
@@ -64,7 +62,6 @@ class LivePrinter : public qm::ExchangeObserver {
   LiveLines lines_;
   std::optional<int> count_;
   int printed_ = 0;
-  qm::Clock& clock_;
 };
 
 // The start of the live readings into `d`, as main menu item 4 makes it:
@@ -106,7 +103,7 @@ int Live(const LiveOptions& o) {
   qm::ClearDataSet(d, setup.defaultIdText1);
   GoAhead goAhead(port.instruction, o.waitSeconds, host);
   TakeBlock(line, d, o, port, goAhead);
-  LivePrinter printer(d, o, host);
+  LivePrinter printer(d, o);
   const auto end = qm::RunLiveReadings(line, d.fullScaleCounts == 1000, printer);
   serial.release();
   if (const auto* f = std::get_if<qm::ExchangeFailure>(&end)) throw ExchangeStopped{FailureText(*f, port, 0)};
